@@ -1,0 +1,17 @@
+// Start-up and the frame cycle.
+#pragma once
+
+// Restores the start position of the bench (draws nothing).
+void resetBench();
+// Paints the bench background onto the static page, then the panel.
+void drawBackground();
+// Builds a new frame on the composition page from `bench` and shows it whole.
+void composeFrame();
+// The page roles.
+inline constexpr int staticPage = 0;
+inline constexpr int scratchPage = 1;
+inline constexpr int compositionPage = 2;
+inline constexpr int displayPage = 3;
+// The whole program after the window's backend is attached: start-up, the interaction
+// loop, the end of the process with status 0.
+[[noreturn]] void runProgram();

@@ -1,0 +1,35 @@
+// What a platform must provide to the surface: a window that shows whole pages, its
+// events, a clock, and the end of the process. Nothing else of the platform reaches the
+// surface. Implementations: HeadlessBackend (scripted input, virtual clock) for tests,
+// SdlBackend for the real window.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "surface/KeyBuffer.h"
+#include "surface/Surface.h"
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens a window of width x height titled title. On failure returns false and says
+    // why in one line.
+    virtual bool open(int width, int height, const std::string& title, std::string& why) = 0;
+    // Shows a whole page (width * height pixels 0xAARRGGBB, alpha ignored) in one piece.
+    virtual void present(std::span<const std::uint32_t> pixels) = 0;
+    // Moves the window's pending events into the surface: key strings into keys, the
+    // pointer into the state that mouse() reports. May wait a little for an event when none
+    // is pending, so that a polling loop does not spin on the processor.
+    virtual void takeEvents(KeyBuffer& keys) = 0;
+    // The mouse as one poll sees it. A press released before the poll is still seen as
+    // held by this poll, so no click is lost.
+    virtual MouseState mouse() = 0;
+    // A monotonic clock in milliseconds, and a sleep on it.
+    virtual std::uint64_t milliseconds() = 0;
+    virtual void sleep(int milliseconds) = 0;
+    // Closes the window and ends the process with code; never returns.
+    [[noreturn]] virtual void end(int code) = 0;
+};

@@ -1,0 +1,27 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages the project needs are
+# installed. As root it installs what is missing with apt-get; otherwise it names them.
+# Usage: ensurePackages pkg...
+ensurePackages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
+        return 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the program needs.
+buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
+# What the tests need on top: test and benchmark libraries, the font source, an X server,
+# real X input and window capture, desktop-file and metadata validators, packaging tools.
+testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
+              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
