@@ -1,0 +1,3 @@
+#include "app/BenchState.h"
+
+BenchState bench;
