@@ -12,6 +12,9 @@ inline constexpr int staticPage = 0;
 inline constexpr int scratchPage = 1;
 inline constexpr int compositionPage = 2;
 inline constexpr int displayPage = 3;
+// Start-up up to the first frame: opens the surface, resets the bench, paints the static
+// page (background, panel, worksheet) once and shows the first frame.
+void startProgram();
 // The whole program after the window's backend is attached: start-up, the interaction
 // loop, the end of the process with status 0.
 [[noreturn]] void runProgram();

@@ -1,1 +1,136 @@
-// (being written)
+// The interaction loop. Each pass reads one key string and one mouse state, applies the
+// keyboard command and the panel control under the pointer, and composes a new frame when
+// the pass may have changed the bench. `bench.lastKey` doubles as the redraw flag: an acting
+// panel control overwrites the key with the token "1", and any non-empty value at the end
+// of a pass composes a frame.
+#include "app/InteractionLoop.h"
+
+#include <array>
+#include <string_view>
+
+#include "app/BenchState.h"
+#include "app/Frame.h"
+#include "furniture/InfoCard.h"
+#include "surface/Surface.h"
+
+namespace {
+
+constexpr char redrawToken = '1';
+// The window's close button arrives as this key string; it ends the program like "e".
+constexpr std::string_view closeKey = "\xFF" "k";
+constexpr std::array<std::string_view, 2> quitKeys{"e", closeKey};
+
+constexpr int clickMask = 1;  // the left button held alone
+constexpr int clickPauseMs = 150;
+constexpr int buttonHeight = 20;
+constexpr int objectStepPx = 4;
+constexpr int leftmostObjectX = -540;  // bound of the leftward moves, which step from above it
+
+// Whether the object may step right by `step` without the focal point reaching it.
+bool objectClearsFocus(int step)
+{
+    return bench.objectX < bench.lensX - bench.focalLength - step;
+}
+
+struct KeyCommand {
+    std::string_view key;
+    bool (*acts)();
+    void (*change)();
+};
+
+// Compared whole and byte by byte, in this order; at most one matches. Every other key
+// string changes nothing and only causes a new frame.
+constexpr std::array<KeyCommand, 4> keyCommands{{
+    // Holds exactly while the object stands more than three focal lengths from the lens.
+    {"r", [] { return bench.objectX < bench.lensX - 2.0 * bench.imageDistance; },
+     [] { bench.objectX += 2; }},
+    {"l", [] { return bench.objectX > leftmostObjectX; }, [] { bench.objectX -= 2; }},
+    {"g", [] { return bench.objectHeight < 200; }, [] { bench.objectHeight += 2; }},
+    {"k", [] { return bench.objectHeight > 0; }, [] { bench.objectHeight -= 1; }},
+}};
+
+struct PanelCommand {
+    PanelControl control;
+    bool (*acts)();
+    void (*action)();
+    bool setsRedraw;  // false for "Ende" (never returns) and the info card (sets it itself)
+};
+
+// In the order a click pass tests them; the x ranges do not overlap, so at most one is hit.
+constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
+    {objectLeftButton, [] { return bench.objectX > leftmostObjectX; },
+     [] { bench.objectX -= objectStepPx; }, true},
+    {objectRightButton, [] { return objectClearsFocus(objectStepPx); },
+     [] { bench.objectX += objectStepPx; }, true},
+    {sizeDownButton, [] { return bench.objectHeight > 28; }, [] { bench.objectHeight -= 4; },
+     true},
+    {sizeUpButton, [] { return bench.objectHeight < 140; }, [] { bench.objectHeight += 4; },
+     true},
+    {focalLeftButton, [] { return bench.focalLength > 66; }, [] { bench.focalLength -= 2; },
+     true},
+    {focalRightButton, [] { return bench.focalLength < 180 && objectClearsFocus(objectStepPx); },
+     [] { bench.focalLength += 2; }, true},
+    {startPositionButton, [] { return true; }, resetBench, true},
+    {endButton, [] { return true; }, [] { endProcess(0); }, false},
+    {infoButton, [] { return true; }, showInfoCard, false},
+}};
+
+void applyKeyCommand()
+{
+    for (const KeyCommand& command : keyCommands) {
+        if (bench.lastKey != command.key) continue;
+        if (command.acts()) command.change();
+        return;
+    }
+}
+
+bool pointerOn(const PanelButton& button)
+{
+    return bench.panelY < bench.mouseY && bench.mouseY < bench.panelY + buttonHeight
+           && button.left < bench.mouseX && bench.mouseX < button.left + button.width;
+}
+
+void applyPanelControl()
+{
+    for (const PanelCommand& command : panelCommands) {
+        if (!pointerOn(bench.panel[command.control])) continue;
+        if (!command.acts()) return;
+        command.action();
+        if (command.setsRedraw) bench.lastKey.assign(1, redrawToken);
+        return;
+    }
+}
+
+bool isQuitKey(std::string_view key)
+{
+    for (std::string_view quit : quitKeys)
+        if (key == quit) return true;
+    return false;
+}
+
+}  // namespace
+
+bool runLoopPass()
+{
+    bench.lastKey = readKey();
+    applyKeyCommand();
+
+    const MouseState mouse = pollMouse();
+    bench.mouseX = mouse.x;
+    bench.mouseY = mouse.y;
+    bench.mouseButtons = mouse.buttons;
+    if (bench.mouseButtons == clickMask) {
+        applyPanelControl();
+        // Also when nothing was hit: a held button repeats once per pass at this pace.
+        timedWait(clickPauseMs);
+    }
+
+    if (!bench.lastKey.empty()) composeFrame();
+    return isQuitKey(bench.lastKey);
+}
+
+void runInteractionLoop()
+{
+    while (!runLoopPass()) {
+    }
+}
