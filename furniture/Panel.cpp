@@ -1,1 +1,136 @@
-// (being written)
+// The control panel under the bench, painted once onto the static page: the white lower
+// area with its blue separator, the heading and group captions, the bevelled buttons with
+// the size icons, the circular info button. It also fills the panel layout table in
+// `bench`, from which the interaction loop takes its hit tests.
+#include "furniture/Panel.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "app/BenchState.h"
+#include "furniture/Button.h"
+#include "furniture/Stamps.h"
+#include "surface/Surface.h"
+
+namespace {
+
+constexpr std::int32_t panelTop = 320;
+
+// A filled box with both corners absolute; the window clips x 800 and y 600.
+struct Area {
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+    std::uint32_t colour;
+};
+
+// White from row 350 down, then the separator over its first four rows: blue rows 350 and
+// 353 around light blue rows 351 and 352. Column 0 keeps the background's black edge.
+constexpr std::array<Area, 3> areas{{
+    {1, panelTop + 30, 800, 600, 0xFFFFFFFF},
+    {1, panelTop + 30, 800, panelTop + 33, 0xFF0000F4},
+    {1, panelTop + 31, 800, panelTop + 32, 0xFF8080F4},
+}};
+
+struct Caption {
+    int x;
+    int y;
+    std::string_view text;
+};
+
+// The group captions stand 20 rows above the buttons; the heading is fixed at the top.
+constexpr std::array<Caption, 3> captions{{
+    {178, panelTop - 20, "Gegenstand"},
+    {619, panelTop - 20, "Brennweite"},
+    {320, 10, "Abbildung mit Linsen"},
+}};
+
+struct Control;
+using DrawControl = void (*)(const Control&);
+
+struct Control {
+    PanelControl entry;
+    std::int32_t left;
+    std::int32_t width;
+    std::string_view caption;
+    std::uint32_t colour;  // 0xAARRGGBB; the bevelled buttons use its red, green and blue
+    DrawControl draw;      // how the control is drawn
+};
+
+constexpr std::uint32_t black = 0xFF000000;
+constexpr std::uint32_t ringBlack = 0x00000000;  // zero alpha: also the fill's border colour
+constexpr int sizeBarCount = 7;
+
+void paintArea(const Area& area)
+{
+    drawLine(static_cast<float>(area.x1), static_cast<float>(area.y1), static_cast<float>(area.x2),
+             static_cast<float>(area.y2), area.colour, filledBox, solidStyle, bothAbsolute);
+}
+
+void drawBevelled(const Control& control)
+{
+    drawButton(control.left, bench.panelY, control.width, (control.colour >> 16) & 0xFF,
+               (control.colour >> 8) & 0xFF, control.colour & 0xFF, control.caption);
+}
+
+// A staircase of seven bars rising to the right across both size buttons, centred on rows
+// 329 and 330; bar k is 2 wide and 2k + 2 high. Bar 3 paints over the outer right bevel
+// rings of the smaller-size button.
+void drawSizeIcons()
+{
+    const int firstLeft = bench.panel[sizeDownButton].left + 4;
+    for (int k = 0; k < sizeBarCount; ++k) {
+        drawLine(static_cast<float>(firstLeft + 5 * k), static_cast<float>(bench.panelY + 9 - k),
+                 1.0f, static_cast<float>(2 * k + 1), black, filledBox, solidStyle, secondRelative);
+    }
+}
+
+// A ring of radius 8 filled from its centre; the fill compares whole 32-bit values, so the
+// zero-alpha ring bounds it exactly.
+void drawCircular(const Control& control)
+{
+    const float centreX = static_cast<float>(control.left + 6);
+    const float centreY = static_cast<float>(bench.panelY + 9);
+    drawCircle(centreX, centreY, 8.0f, ringBlack, 0.0f, 0.0f, wholeEllipseEnd, false, pointAbsolute);
+    floodFill(centreX, centreY, control.colour, ringBlack, pointAbsolute);
+    stampDarkText(control.left + 2, bench.panelY + 3, control.caption);
+}
+
+void drawBevelledWithSizeIcons(const Control& control)
+{
+    drawBevelled(control);
+    drawSizeIcons();
+}
+
+// The panel layout: rows in painting order (the object and size buttons, the size icons,
+// the focal, end and start buttons, the info button last); `entry` says where each lands
+// in `bench.panel`.
+constexpr std::array<Control, panelControlCount> controls{{
+    {objectLeftButton, 174, 20, "<-", 0xFFDCDCDC, drawBevelled},
+    {objectRightButton, 199, 20, "->", 0xFFDCDCDC, drawBevelled},
+    {sizeDownButton, 224, 18, "", 0xFFDCDCDC, drawBevelled},
+    {sizeUpButton, 247, 18, "", 0xFFDCDCDC, drawBevelledWithSizeIcons},
+    {focalLeftButton, 640, 20, "<-", 0xFFDCDCDC, drawBevelled},
+    {focalRightButton, 665, 20, "->", 0xFFDCDCDC, drawBevelled},
+    {endButton, 740, 50, "Ende", 0xFFFF0000, drawBevelled},
+    {startPositionButton, 400, 115, "Startposition", 0xFFDCDCDC, drawBevelled},
+    {infoButton, 150, 16, "i", 0x00FFFFAA, drawCircular},
+}};
+
+}  // namespace
+
+// Expects the static page as work page and selects none before its first drawing; every
+// later drawing goes through drawButton or stampDarkText, which both leave the static page
+// as work page, as printWorksheet needs.
+void drawPanel()
+{
+    bench.panelY = panelTop;
+    for (const Area& area : areas) paintArea(area);
+    for (const Caption& caption : captions) stampDarkText(caption.x, caption.y, caption.text);
+    for (const Control& control : controls) {
+        bench.panel[control.entry] = PanelButton{control.left, control.width};
+    }
+    for (const Control& control : controls) control.draw(control);
+}
