@@ -1,0 +1,191 @@
+// Randomised soak of the interaction loop: many passes of random keys (every byte, special
+// keys, the close key) and random mouse states (the panel's button edges among them), with
+// the bench invariants and the confinement of every fill to its figure checked after each
+// pass. Deterministic: a fixed seed, unless OPTIK_SOAK_SEED names another one. The number of
+// passes comes from OPTIK_SOAK_PASSES, by default OPTIK_SOAK_DEFAULT_PASSES.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "tests/app/AppFixture.h"
+
+#ifndef OPTIK_SOAK_DEFAULT_PASSES
+#define OPTIK_SOAK_DEFAULT_PASSES 100000
+#endif
+
+namespace {
+
+constexpr std::uint32_t green = 0xFF00E600;
+constexpr std::uint32_t brown = 0xFF804040;
+constexpr std::uint32_t benchGrey = 0xFFC8C8C8;
+
+long fromEnvironment(const char* name, long fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+struct Box {
+    double left, top, right, bottom;
+    bool holds(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+};
+
+// Object and image figures, each with a margin for the rounding of its vertices.
+struct Figures {
+    Box object;
+    Box image;
+    bool hold(int x, int y) const { return object.holds(x, y) || image.holds(x, y); }
+};
+
+Figures figures()
+{
+    constexpr double margin = 3;
+    const double x = bench.objectX, a = bench.axisY, g = bench.objectHeight;
+    const double foot = bench.lensX + static_cast<double>(bench.imageDistance);
+    const double b = bench.imageHeight;
+    return {{x - 0.1 * g - margin, a - g - margin, x + 0.1 * g + margin, a + 0.05 * g + margin},
+            {foot - 0.1 * b - margin, a - 0.05 * b - margin, foot + 0.1 * b + margin,
+             a + b + margin}};
+}
+
+// The first pixel of the frame that shows a fill colour outside both figures, if any. The
+// optical axis is brown too and is allowed on its row.
+std::string escapedFill()
+{
+    const Figures f = figures();
+    auto pixels = pagePixels(compositionPage);
+    for (int y = 0; y < 600; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * 800;
+        for (int x = 0; x < 800; ++x) {
+            const std::uint32_t p = row[x];
+            if (p != green && p != brown) continue;
+            if (p == brown && y == bench.axisY) continue;
+            if (f.hold(x, y)) continue;
+            return "colour " + std::to_string(p) + " at (" + std::to_string(x) + ", "
+                   + std::to_string(y) + ")";
+        }
+    }
+    // Corners that no figure, ray or label ever covers keep the bench background.
+    for (auto [x, y] : {std::pair{798, 1}, std::pair{1, 299}}) {
+        if (f.hold(x, y)) continue;
+        if (pagePixel(compositionPage, x, y) != benchGrey)
+            return "bench background lost at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    return {};
+}
+
+// The invariants that the loop's limits keep; empty when all hold.
+std::string brokenInvariant()
+{
+    const BenchState& s = bench;
+    if (s.objectX % 2 != 0 || s.objectX < -542 || s.objectX > 332) return "objectX";
+    if (s.focalLength % 2 != 0 || s.focalLength < 66 || s.focalLength > 180) return "focalLength";
+    if (s.objectHeight < 0 || s.objectHeight > 201) return "objectHeight";
+    if (s.lensX - s.objectX < s.focalLength + 2) return "g >= f + 2";
+    if (s.objectDistance != s.lensX - s.objectX) return "objectDistance of the last frame";
+    if (!std::isfinite(s.imageDistance) || !(s.imageDistance > s.focalLength)) return "b > f";
+    if (s.lensX != 400 || s.axisY != 140 || s.lensHeight != 150) return "fixed lens";
+    return {};
+}
+
+// Random input for one pass.
+class InputSource {
+public:
+    explicit InputSource(unsigned seed) : random_(seed) {}
+
+    // Empty: no key this pass.
+    std::string key()
+    {
+        const int kind = pick(100);
+        if (kind < 40) return {};
+        if (kind < 80) return std::string(1, "rlgk"[pick(4)]);
+        if (kind < 82) return "e";
+        if (kind < 84) return "\xFF" "k";
+        if (kind < 92) return std::string(1, static_cast<char>(pick(256)));
+        return std::string{'\xFF', static_cast<char>(pick(256))};
+    }
+
+    MouseState mouse()
+    {
+        static constexpr int masks[] = {1, 1, 1, 1, 1, 1, 0, 0, -1, 2, 3, 4, 5, 6, 7};
+        const int buttons = masks[pick(std::size(masks))];
+        if (pick(10) < 2) return {pick(800), pick(600), 0, buttons, 0};
+        const PanelButton& b = bench.panel[control()];
+        const int xs[] = {b.left, b.left + 1, b.left + b.width / 2, b.left + b.width - 1,
+                          b.left + b.width};
+        const int ys[] = {bench.panelY, bench.panelY + 1, bench.panelY + 10, bench.panelY + 19,
+                          bench.panelY + 20};
+        return {xs[pick(5)], ys[pick(5)], 0, buttons, 0};
+    }
+
+private:
+    // The movement controls weigh most, so that the bench wanders to its limits between
+    // the rarer resets, ends and info cards.
+    PanelControl control()
+    {
+        const int n = pick(1000);
+        if (n < 2) return endButton;
+        if (n < 7) return startPositionButton;
+        if (n < 12) return infoButton;
+        static constexpr PanelControl moving[] = {objectLeftButton, objectRightButton,
+                                                  sizeDownButton,   sizeUpButton,
+                                                  focalLeftButton,  focalRightButton};
+        return moving[pick(std::size(moving))];
+    }
+    int pick(std::size_t n) { return static_cast<int>(random_() % n); }
+
+    std::mt19937 random_;
+};
+
+using Soak = StartedProgram;
+
+TEST_F(Soak, RandomInputKeepsTheBenchInsideItsLimits)
+{
+    const long passes = fromEnvironment("OPTIK_SOAK_PASSES", OPTIK_SOAK_DEFAULT_PASSES);
+    const auto seed = static_cast<unsigned>(fromEnvironment("OPTIK_SOAK_SEED", 20261215));
+    InputSource input(seed);
+    long frames = 0, ends = 0;
+    int lowestX = bench.objectX, highestG = bench.objectHeight, lowestF = bench.focalLength;
+
+    for (long pass = 0; pass < passes; ++pass) {
+        const std::string key = input.key();
+        if (!key.empty()) backend.typeKey(key, now());
+        backend.setMouse(input.mouse(), now());
+        const Movable before = movable();
+        const int presents = backend.presentCount();
+        try {
+            runLoopPass();
+        } catch (const ProcessEnded& ended) {
+            // "Ende": the process would end here; the soak goes on from a fresh start.
+            ASSERT_EQ(ended.code, 0);
+            ++ends;
+            startProgram();
+            continue;
+        }
+        const bool framed = !bench.lastKey.empty();
+        ASSERT_EQ(backend.presentCount() > presents, framed) << "pass " << pass;
+        if (!framed) {
+            ASSERT_EQ(movable(), before) << "changed without a frame, pass " << pass;
+            continue;
+        }
+        ++frames;
+        const std::string broken = brokenInvariant();
+        ASSERT_EQ(broken, "") << "pass " << pass << ", now " << testing::PrintToString(movable());
+        const std::string escaped = escapedFill();
+        ASSERT_EQ(escaped, "") << "pass " << pass << ", " << testing::PrintToString(movable())
+                               << ", B " << bench.imageHeight << ", b " << bench.imageDistance;
+        lowestX = std::min(lowestX, bench.objectX);
+        highestG = std::max(highestG, bench.objectHeight);
+        lowestF = std::min(lowestF, bench.focalLength);
+    }
+    std::cout << "soak: " << passes << " passes, seed " << seed << ", " << frames << " frames, "
+              << ends << " ends by Ende; reached X " << lowestX << ", G " << highestG << ", f "
+              << lowestF << "\n";
+}
+
+}  // namespace
