@@ -1,0 +1,26 @@
+// What the measurement annotations put on the bench, as a table: labels, dimension lines
+// and short strokes with their texts and positions, in painting order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class MarkKind {
+    greyLabel,      // text with its top-left corner at (x, y)
+    dimensionLine,  // drawDimensionLine (x, x2, y)
+    tick,           // a line from (x, y) down by 8 in colour
+};
+
+struct AnnotationMark {
+    MarkKind kind;
+    int x;
+    int y;
+    int x2 = 0;
+    std::string text;
+    std::uint32_t colour = 0;
+};
+
+// The marks for the current `bench`; uses its imageDistance and the refreshed
+// objectDistance and imageHeight of this frame.
+std::vector<AnnotationMark> annotationMarks();

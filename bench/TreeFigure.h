@@ -1,0 +1,67 @@
+// The tree figure that stands for the object and, turned through 180 degrees about its foot
+// and scaled by the image height, for the image: a trunk and a crown, each a closed
+// polyline with black outline and a flood fill. The strokes are data (TreeFigure.cpp); one
+// walk serves both poses, so object and image can never drift apart.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum class FigurePose {
+    upright,  // the object: stands on the axis, tip above
+    hanging,  // the image: hangs from the axis, tip below
+};
+
+// Where a figure stands: its foot on the axis (a real, as the image foot L + b is) and the
+// height it is scaled by.
+struct FigurePlacement {
+    double footX;
+    double footY;
+    int scale;
+    FigurePose pose;
+};
+
+enum class FigurePartName { trunk, crown };
+
+// One drawLine call of an outline, exactly as handed to the surface.
+struct OutlineStroke {
+    float x1;
+    float y1;
+    float x2;
+    float y2;
+    int mode;  // secondRelative for the first stroke, bothRelative for every further one
+};
+
+// One floodFill call, exactly as handed to the surface.
+struct FillCall {
+    float x;
+    float y;
+    int mode;  // pointAbsolute, or pointRelative to the end of the outline
+    std::uint32_t colour;
+};
+
+struct FloatPoint {
+    float x;
+    float y;
+};
+
+struct Pixel {
+    int x;
+    int y;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+std::vector<OutlineStroke> outlineStrokes(FigurePartName part, const FigurePlacement& where);
+// The fill the document asks for, before any confinement; false when the size condition of
+// the part (the trunk only above scale 10) says no fill.
+bool wantedFill(FigurePartName part, const FigurePlacement& where, FillCall& fill);
+
+// The float points the surface reaches along the strokes: the start, then each stroke's end,
+// with the surface's float32 arithmetic for relative points.
+std::vector<FloatPoint> outlinePoints(const std::vector<OutlineStroke>& strokes);
+// The pixel the surface fills from, given the outline's end point for a relative seed.
+Pixel seedPixel(const FillCall& fill, FloatPoint outlineEnd);
+
+// Draws both parts (outline, then fill when wanted and confined), trunk first, in black
+// solid lines on the work page.
+void drawTreeFigure(const FigurePlacement& where);
