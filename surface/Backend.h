@@ -24,6 +24,9 @@ public:
     // pointer into the state that mouse() reports. May wait a little for an event when none
     // is pending, so that a polling loop does not spin on the processor.
     virtual void takeEvents(KeyBuffer& keys) = 0;
+    // Like takeEvents, but never waits for an event: a timed wait pumps with it between
+    // its own sleeps, so no event wait can outlast the wait.
+    virtual void takeDueEvents(KeyBuffer& keys) { takeEvents(keys); }
     // The mouse as one poll sees it. A press released before the poll is still seen as
     // held by this poll, so no click is lost.
     virtual MouseState mouse() = 0;

@@ -32,6 +32,8 @@ public:
     // Polls allowed to find an empty script before HeadlessStalled is thrown.
     void setStallLimit(int polls) { stallLimit_ = polls; }
     bool scriptDone() const { return script_.empty(); }
+    // Makes the next open fail with why, so that the refusal path can be observed.
+    void refuseOpen(std::string why) { refusal_ = std::move(why); }
 
     // What the window would show.
     const std::vector<std::uint32_t>& shown() const { return shown_; }
@@ -42,6 +44,8 @@ public:
     bool open(int width, int height, const std::string& title, std::string& why) override;
     void present(std::span<const std::uint32_t> pixels) override;
     void takeEvents(KeyBuffer& keys) override;
+    // Only what is due now: the clock does not jump (a timed wait advances it by sleep).
+    void takeDueEvents(KeyBuffer& keys) override;
     MouseState mouse() override;
     std::uint64_t milliseconds() override { return now_; }
     void sleep(int milliseconds) override;
@@ -55,6 +59,7 @@ private:
         MouseState mouse;
     };
     void deliverDue(KeyBuffer& keys);
+    void schedule(Event event);
 
     std::deque<Event> script_;
     MouseState mouse_{-1, -1, -1, -1, -1};
@@ -65,4 +70,6 @@ private:
     int stallLimit_ = 1000000;
     bool opened_ = false;
     std::string title_;
+    std::string refusal_;
+    int heldButtons_ = 0;  // pressed since the last mouse(), so no click is lost
 };
