@@ -1,0 +1,51 @@
+// The real window: an SDL2 backend for the surface. It shows the visible page in a
+// resizable desktop window (1:1 at 800 x 600, scaled with its aspect kept and letterboxed
+// when larger or smaller), turns keyboard events into code page 437 key strings and the
+// pointer into the surface's mouse state, and idles instead of spinning while the program
+// polls with nothing happening. SDL itself is seen only by SdlBackend.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "surface/Backend.h"
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool open(int width, int height, const std::string& title, std::string& why) override;
+    void present(std::span<const std::uint32_t> pixels) override;
+    // Waits up to a few milliseconds for an event when called again at once with nothing
+    // pending, so that a polling loop idles instead of spinning.
+    void takeEvents(KeyBuffer& keys) override;
+    void takeDueEvents(KeyBuffer& keys) override;
+    MouseState mouse() override;
+    std::uint64_t milliseconds() override;
+    void sleep(int milliseconds) override;
+    // Safe also when the window never opened.
+    [[noreturn]] void end(int code) override;
+
+private:
+    struct Window;
+    std::unique_ptr<Window> window_;
+};
+
+// --- key translation, free of SDL so that it can be tested on its own --------------------
+
+// Typed text as key strings: each character as its one code page 437 byte (ASCII as it
+// is, the upper half of the code page by table); a character without a byte in the code
+// page, a control character and malformed UTF-8 are dropped.
+std::string cp437FromUtf8(std::string_view utf8);
+
+// The key string of a pressed key that types no text, by the key's USB HID usage id (the
+// scan code SDL reports): Enter 13, Escape 27, Backspace 8, Tab 9, and 0xFF followed by
+// the PC keyboard scan code for cursor, editing and function keys. The number pad's keys
+// count as editing and cursor keys while Num Lock is off. Empty for every other key.
+std::string keyStringOfUsage(int usage, bool numLock);
