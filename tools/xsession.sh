@@ -3,7 +3,8 @@
 # keyboard only when it is given the focus explicitly.
 #   startXvfb WxHxD      starts Xvfb on a free display, exports DISPLAY
 #   startProgram BINARY  starts the program, waits for its window, sets programPid and windowId
-#   endProgram           sends the key "e" until the program ends; returns its exit status
+#   endProgram           sends the key "e" until the program ends; returns its exit status,
+#                        or 124 when it still runs after 10 tries
 #   stopSession          ends whatever of the above still runs (safe to call more than once)
 # Every wait is bounded; a function that gives up says why on stderr and returns 1.
 
@@ -31,8 +32,14 @@ startXvfb() {
 startProgram() {
     "$1" &
     programPid=$!
-    windowId=$(timeout 15 xdotool search --sync --onlyvisible --name '^optikbank$' | head -n 1) || true
-    [ -n "$windowId" ] || { echo "no window titled optikbank appeared" >&2; return 1; }
+    local i
+    for i in $(seq 150); do
+        windowId=$(timeout 5 xdotool search --onlyvisible --name '^optikbank$' 2>/dev/null | head -n 1) || true
+        [ -n "$windowId" ] && break
+        kill -0 "$programPid" 2>/dev/null || { echo "optikbank ended before its window appeared" >&2; return 1; }
+        sleep 0.1
+    done
+    [ -n "$windowId" ] || { echo "no window titled optikbank appeared within 15 s" >&2; return 1; }
     timeout 5 xdotool windowfocus --sync "$windowId" ||
         { echo "could not focus the optikbank window" >&2; return 1; }
 }
@@ -51,7 +58,7 @@ endProgram() {
     done
     if kill -0 "$programPid" 2>/dev/null; then
         echo "optikbank did not end on the key e" >&2
-        return 1
+        return 124
     fi
     local status=0
     wait "$programPid" || status=$?

@@ -9,5 +9,5 @@ startXvfb 1024x768x24
 startProgram "$1/usr/bin/optikbank"
 status=0
 endProgram || status=$?
-[ "$status" -eq 0 ] || { echo "optikbank ended with status $status" >&2; exit 1; }
+[ "$status" -eq 0 ] || { echo "optikbank did not end with status 0 (got $status)" >&2; exit 1; }
 echo "optikbank opened its window and ended with status 0"
