@@ -42,6 +42,9 @@ startProgram() {
     [ -n "$windowId" ] || { echo "no window titled optikbank appeared within 15 s" >&2; return 1; }
     timeout 5 xdotool windowfocus --sync "$windowId" ||
         { echo "could not focus the optikbank window" >&2; return 1; }
+    # SDL takes a window's focus as given only a moment after the X server reports it, and
+    # drops keys that come before; endProgram repeats the key in case this was not enough.
+    sleep 0.3
 }
 
 # Repeats the key while the program runs: a key that arrives before the program polls its
