@@ -394,7 +394,7 @@ TEST_F(Waits, InfoCardIsHeldThenRemovedByTheNextFrame)
     auto display = pagePixels(displayPage);
     auto composition = pagePixels(compositionPage);
     EXPECT_TRUE(std::equal(display.begin(), display.end(), composition.begin()));
-    EXPECT_EQ(pagePixel(displayPage, 101, 101), 0xFFC8C8C8u);
+    EXPECT_EQ(pagePixel(displayPage, 460, 110), 0xFFC8C8C8u);  // inside the card
     EXPECT_EQ(workPage(), compositionPage);
 }
 

@@ -53,6 +53,14 @@ Figures figures()
              a + b + margin}};
 }
 
+// A quick look first (a loop the compiler vectorises): most rows hold no fill colour.
+bool holdsFillColour(const std::uint32_t* row)
+{
+    unsigned found = 0;
+    for (int x = 0; x < 800; ++x) found |= unsigned(row[x] == green) | unsigned(row[x] == brown);
+    return found != 0;
+}
+
 // The first pixel of the frame that shows a fill colour outside both figures, if any. The
 // optical axis is brown too and is allowed on its row.
 std::string escapedFill()
@@ -61,6 +69,7 @@ std::string escapedFill()
     auto pixels = pagePixels(compositionPage);
     for (int y = 0; y < 600; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * 800;
+        if (!holdsFillColour(row)) continue;
         for (int x = 0; x < 800; ++x) {
             const std::uint32_t p = row[x];
             if (p != green && p != brown) continue;
@@ -93,7 +102,9 @@ std::string brokenInvariant()
     return {};
 }
 
-// Random input for one pass.
+// Random input for one pass, in gestures as a user makes them: a mouse state (a button held
+// on one spot, or released) and a key held down both last for a random run of passes, so
+// that the bench wanders to its limits between the rarer resets, ends and info cards.
 class InputSource {
 public:
     explicit InputSource(unsigned seed) : random_(seed) {}
@@ -101,21 +112,44 @@ public:
     // Empty: no key this pass.
     std::string key()
     {
-        const int kind = pick(100);
-        if (kind < 40) return {};
-        if (kind < 80) return std::string(1, "rlgk"[pick(4)]);
-        if (kind < 82) return "e";
-        if (kind < 84) return "\xFF" "k";
-        if (kind < 92) return std::string(1, static_cast<char>(pick(256)));
-        return std::string{'\xFF', static_cast<char>(pick(256))};
+        if (keyRun_ == 0) {
+            heldKey_ = newKey();
+            keyRun_ = runLength();
+        }
+        --keyRun_;
+        return pick(4) == 0 ? std::string{} : heldKey_;
     }
 
     MouseState mouse()
     {
+        if (mouseRun_ == 0) {
+            PanelControl target = control();
+            heldMouse_ = newMouse(target);
+            // Ende and the info card end the process or hold for seconds: one pass each.
+            mouseRun_ = target == endButton || target == infoButton ? 1 : runLength();
+        }
+        --mouseRun_;
+        return heldMouse_;
+    }
+
+private:
+    std::string newKey()
+    {
+        const int kind = pick(100);
+        if (kind < 30) return {};
+        if (kind < 70) return std::string(1, "rlgk"[pick(4)]);
+        if (kind < 73) return "e";
+        if (kind < 76) return "\xFF" "k";
+        if (kind < 88) return std::string(1, static_cast<char>(pick(256)));
+        return std::string{'\xFF', static_cast<char>(pick(256))};
+    }
+
+    MouseState newMouse(PanelControl target)
+    {
         static constexpr int masks[] = {1, 1, 1, 1, 1, 1, 0, 0, -1, 2, 3, 4, 5, 6, 7};
         const int buttons = masks[pick(std::size(masks))];
         if (pick(10) < 2) return {pick(800), pick(600), 0, buttons, 0};
-        const PanelButton& b = bench.panel[control()];
+        const PanelButton& b = bench.panel[target];
         const int xs[] = {b.left, b.left + 1, b.left + b.width / 2, b.left + b.width - 1,
                           b.left + b.width};
         const int ys[] = {bench.panelY, bench.panelY + 1, bench.panelY + 10, bench.panelY + 19,
@@ -123,23 +157,28 @@ public:
         return {xs[pick(5)], ys[pick(5)], 0, buttons, 0};
     }
 
-private:
-    // The movement controls weigh most, so that the bench wanders to its limits between
-    // the rarer resets, ends and info cards.
+    // The movement controls weigh most.
     PanelControl control()
     {
         const int n = pick(1000);
-        if (n < 2) return endButton;
-        if (n < 7) return startPositionButton;
-        if (n < 12) return infoButton;
+        if (n < 5) return endButton;
+        if (n < 20) return startPositionButton;
+        if (n < 30) return infoButton;
         static constexpr PanelControl moving[] = {objectLeftButton, objectRightButton,
                                                   sizeDownButton,   sizeUpButton,
                                                   focalLeftButton,  focalRightButton};
         return moving[pick(std::size(moving))];
     }
+
+    // Mostly short runs, some long enough to cross the whole range of a control.
+    int runLength() { return 1 + (pick(4) == 0 ? pick(300) : pick(8)); }
     int pick(std::size_t n) { return static_cast<int>(random_() % n); }
 
     std::mt19937 random_;
+    std::string heldKey_;
+    int keyRun_ = 0;
+    MouseState heldMouse_{};
+    int mouseRun_ = 0;
 };
 
 using Soak = StartedProgram;
@@ -150,7 +189,9 @@ TEST_F(Soak, RandomInputKeepsTheBenchInsideItsLimits)
     const auto seed = static_cast<unsigned>(fromEnvironment("OPTIK_SOAK_SEED", 20261215));
     InputSource input(seed);
     long frames = 0, ends = 0;
-    int lowestX = bench.objectX, highestG = bench.objectHeight, lowestF = bench.focalLength;
+    int lowestX = bench.objectX, highestX = lowestX;
+    int lowestG = bench.objectHeight, highestG = lowestG;
+    int lowestF = bench.focalLength, highestF = lowestF;
 
     for (long pass = 0; pass < passes; ++pass) {
         const std::string key = input.key();
@@ -180,12 +221,15 @@ TEST_F(Soak, RandomInputKeepsTheBenchInsideItsLimits)
         ASSERT_EQ(escaped, "") << "pass " << pass << ", " << testing::PrintToString(movable())
                                << ", B " << bench.imageHeight << ", b " << bench.imageDistance;
         lowestX = std::min(lowestX, bench.objectX);
+        highestX = std::max(highestX, bench.objectX);
+        lowestG = std::min(lowestG, bench.objectHeight);
         highestG = std::max(highestG, bench.objectHeight);
         lowestF = std::min(lowestF, bench.focalLength);
+        highestF = std::max(highestF, bench.focalLength);
     }
     std::cout << "soak: " << passes << " passes, seed " << seed << ", " << frames << " frames, "
-              << ends << " ends by Ende; reached X " << lowestX << ", G " << highestG << ", f "
-              << lowestF << "\n";
+              << ends << " ends by Ende; reached X " << lowestX << ".." << highestX << ", G "
+              << lowestG << ".." << highestG << ", f " << lowestF << ".." << highestF << "\n";
 }
 
 }  // namespace
