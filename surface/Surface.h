@@ -138,6 +138,8 @@ struct LastPoint {
     float y;
 };
 LastPoint lastPoint();
+// column is 101 right after a byte was printed into column 100: the row is full, and the
+// next printed byte goes to column 1 of the next row (a line end goes there without it).
 struct TextCursor {
     int row;
     int column;
