@@ -75,18 +75,20 @@ void bresenham(const Canvas& canvas, Point a, Point b, std::uint32_t colour, Sty
     int sx = b.x >= a.x ? 1 : -1;
     int sy = b.y >= a.y ? 1 : -1;
     bool xMajor = dx >= dy;
-    int major = xMajor ? dx : dy;
-    int minor = xMajor ? dy : dx;
+    const Point majorStep = xMajor ? Point{sx, 0} : Point{0, sy};
+    const Point minorStep = xMajor ? Point{0, sy} : Point{sx, 0};
+    const int major = xMajor ? dx : dy;
+    const int minor = xMajor ? dy : dx;
     int error = 2 * minor - major;
     Point p = a;
     for (int i = 0; i <= major; ++i) {
         if (pen.next()) canvas.at(p.x, p.y) = colour;
         if (error >= 0) {
-            (xMajor ? p.y : p.x) += xMajor ? sy : sx;
+            p = {p.x + minorStep.x, p.y + minorStep.y};
             error -= 2 * major;
         }
         error += 2 * minor;
-        (xMajor ? p.x : p.y) += xMajor ? sx : sy;
+        p = {p.x + majorStep.x, p.y + majorStep.y};
     }
 }
 
