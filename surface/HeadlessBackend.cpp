@@ -46,8 +46,8 @@ void HeadlessBackend::present(std::span<const std::uint32_t> pixels)
     ++presents_;
 }
 
-// A key or mouse state that is due now; a press stays visible to the next mouse() even if
-// a release follows within the same poll.
+// The keys and mouse states that are due now; a press stays visible to the next mouse()
+// even if a release follows within the same poll. The stall count starts again after each.
 void HeadlessBackend::deliverDue(KeyBuffer& keys)
 {
     while (!script_.empty() && script_.front().at <= now_) {
@@ -59,6 +59,7 @@ void HeadlessBackend::deliverDue(KeyBuffer& keys)
             if (mouse_.buttons > 0) heldButtons_ |= mouse_.buttons;
         }
         script_.pop_front();
+        idlePolls_ = 0;
     }
 }
 
