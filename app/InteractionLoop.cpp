@@ -24,12 +24,15 @@ constexpr int clickMask = 1;  // the left button held alone
 constexpr int clickPauseMs = 150;
 constexpr int buttonHeight = 20;
 constexpr int objectStepPx = 4;
-constexpr int leftmostObjectX = -540;  // bound of the leftward moves, which step from above it
+// Leftward moves act only while objectX is above this; a step of 4 after a step of 2 ends
+// at -542, the leftmost position.
+constexpr int leftmostObjectX = -540;
 
-// Whether the object may step right by `step` without the focal point reaching it.
-bool objectClearsFocus(int step)
+// Moving the object right or lengthening the focal length keeps the object more than the
+// focal length (and so g >= f + 2) from the lens.
+bool objectClearOfFocus()
 {
-    return bench.objectX < bench.lensX - bench.focalLength - step;
+    return bench.objectX < bench.lensX - bench.focalLength - 4;
 }
 
 struct KeyCommand {
@@ -60,7 +63,7 @@ struct PanelCommand {
 constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
     {objectLeftButton, [] { return bench.objectX > leftmostObjectX; },
      [] { bench.objectX -= objectStepPx; }, true},
-    {objectRightButton, [] { return objectClearsFocus(objectStepPx); },
+    {objectRightButton, objectClearOfFocus,
      [] { bench.objectX += objectStepPx; }, true},
     {sizeDownButton, [] { return bench.objectHeight > 28; }, [] { bench.objectHeight -= 4; },
      true},
@@ -68,7 +71,7 @@ constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
      true},
     {focalLeftButton, [] { return bench.focalLength > 66; }, [] { bench.focalLength -= 2; },
      true},
-    {focalRightButton, [] { return bench.focalLength < 180 && objectClearsFocus(objectStepPx); },
+    {focalRightButton, [] { return bench.focalLength < 180 && objectClearOfFocus(); },
      [] { bench.focalLength += 2; }, true},
     {startPositionButton, [] { return true; }, resetBench, true},
     {endButton, [] { return true; }, [] { endProcess(0); }, false},

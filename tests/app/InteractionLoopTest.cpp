@@ -222,39 +222,34 @@ const PanelControl allControls[] = {objectLeftButton, objectRightButton, sizeDow
                                     sizeUpButton,     focalLeftButton,   focalRightButton,
                                     endButton,        infoButton,        startPositionButton};
 
-class HitTestMiss : public StartedProgram,
-                    public ::testing::WithParamInterface<std::tuple<PanelControl, Edge>> {};
-
 // A state in which every control would act when hit.
 constexpr Movable everyControlActs{50, 80, 100};
 
-TEST_P(HitTestMiss, OnTheEdgesChangesNothingButPauses)
+class HitTestMiss : public StartedProgram, public ::testing::WithParamInterface<Edge> {};
+
+TEST_P(HitTestMiss, OnTheEdgesOfEveryControlChangesNothingButPauses)
 {
-    const auto [control, edge] = GetParam();
+    const Edge& edge = GetParam();
     setBench(everyControlActs);
     const int presents = backend.presentCount();
-    const std::uint64_t start = now();
-
-    EXPECT_FALSE(passWithMouse(edgeX(control, edge.dx), edge.y, leftButton));
-
-    EXPECT_EQ(movable(), everyControlActs);
-    EXPECT_EQ(bench.lastKey, "");
+    for (PanelControl control : allControls) {
+        SCOPED_TRACE("control " + std::to_string(control));
+        const std::uint64_t start = now();
+        EXPECT_FALSE(passWithMouse(edgeX(control, edge.dx), edge.y, leftButton));
+        EXPECT_EQ(movable(), everyControlActs);
+        EXPECT_EQ(bench.lastKey, "");
+        EXPECT_EQ(now(), start + 150);
+    }
     EXPECT_EQ(backend.presentCount(), presents);
-    EXPECT_EQ(now(), start + 150);
 }
 
 const Edge missedEdges[] = {
-    {"leftColumn", 0, 330},    {"rightColumn", 2, 330}, {"topRowAtLeft", 1, 320},
+    {"leftColumn", 0, 330},     {"rightColumn", 2, 330}, {"topRowAtLeft", 1, 320},
     {"topRowAtRight", -1, 320}, {"rowBelow", 1, 340},    {"rowBelowAtRight", -1, 340},
 };
 
-INSTANTIATE_TEST_SUITE_P(Edges, HitTestMiss,
-                         ::testing::Combine(::testing::ValuesIn(allControls),
-                                            ::testing::ValuesIn(missedEdges)),
-                         [](const auto& info) {
-                             return "control" + std::to_string(std::get<0>(info.param)) + "_"
-                                    + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Edges, HitTestMiss, ::testing::ValuesIn(missedEdges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using HitTest = StartedProgram;
 

@@ -232,4 +232,23 @@ TEST_F(Soak, RandomInputKeepsTheBenchInsideItsLimits)
               << lowestG << ".." << highestG << ", f " << lowestF << ".." << highestF << "\n";
 }
 
+// Small figures are where fill seeds come closest to their outlines: every object position
+// at the shortest focal length, for the smallest heights (the key "k" reaches them). Set
+// OPTIK_SWEEP_ALL_FOCAL=1 to sweep every focal length.
+TEST_F(Soak, SmallFiguresKeepTheirFillsAtEveryPosition)
+{
+    const bool allFocal = fromEnvironment("OPTIK_SWEEP_ALL_FOCAL", 0) != 0;
+    const int highestG = allFocal ? 24 : 12;
+    for (int f = 66; f <= (allFocal ? 180 : 66); f += 2) {
+        for (int g = 0; g <= highestG; ++g) {
+            for (int x = -542; x <= bench.lensX - f - 2; x += 2) {
+                setBench({x, g, f});
+                const std::string escaped = escapedFill();
+                ASSERT_EQ(escaped, "") << testing::PrintToString(movable()) << ", B "
+                                       << bench.imageHeight << ", b " << bench.imageDistance;
+            }
+        }
+    }
+}
+
 }  // namespace
