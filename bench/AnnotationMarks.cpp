@@ -2,6 +2,8 @@
 // mm; b and B to tenths, rounded to even; positions rounded to even where they are reals.
 #include "bench/AnnotationMarks.h"
 
+#include <utility>
+
 #include "app/BenchState.h"
 #include "bench/Rounding.h"
 #include "surface/Surface.h"
@@ -16,6 +18,21 @@ constexpr std::uint32_t black = 0xFF000000;
 std::string millimetres(const std::string& number)
 {
     return number + " mm";
+}
+
+AnnotationMark label(int x, int y, std::string text)
+{
+    return {MarkKind::greyLabel, x, y, 0, std::move(text), 0};
+}
+
+AnnotationMark dimension(int x1, int x2, int y)
+{
+    return {MarkKind::dimensionLine, x1, y, x2, {}, 0};
+}
+
+AnnotationMark tick(int x, int y, std::uint32_t colour)
+{
+    return {MarkKind::tick, x, y, 0, {}, colour};
 }
 
 // b to tenths of a millimetre, shown as a float with the 7-digit rule.
@@ -45,27 +62,24 @@ std::vector<AnnotationMark> annotationMarks()
     const int heightB = bench.imageHeight;
     const double b = bench.imageDistance;
     const int imageLabelX = roundHalfEven(l + b + 20);
-    using enum MarkKind;
     return {
-        {greyLabel, roundHalfEven(x + g / 2.0 - 40), baseLine - 2, 0,
-         "g = " + millimetres(numberToText(g / pixelsPerMillimetre))},
-        {dimensionLine, x, baseLine, l + 1},
-        {greyLabel, roundHalfEven(l + b / 2.0 - 40), baseLine - 2, 0,
-         "b = " + millimetres(imageDistanceText(bench.imageDistance))},
-        {dimensionLine, l, baseLine, roundHalfEven(l + b)},
-        {greyLabel, l - 100, baseLine - 40, 0,
-         "f = " + millimetres(numberToText(f / pixelsPerMillimetre))},
-        {dimensionLine, l - f, baseLine - 25, l + 1},
-        {greyLabel, l - f - 3, a + 10, 0, "F"},
-        {greyLabel, l + f - 7, a - 18, 0, "F'"},
-        {tick, l, baseLine - 90, 0, "", grey},
-        {tick, l - f, a - 4, 0, "", black},
-        {tick, l + f, a - 4, 0, "", black},
-        {greyLabel, x + 15, roundHalfEven(a - heightG / 2.0 - 12), 0, "G ="},
-        {greyLabel, x + 15, roundHalfEven(a - heightG / 2.0), 0,
-         millimetres(numberToText(heightG / pixelsPerMillimetre))},
-        {greyLabel, imageLabelX, roundHalfEven(a + heightB / 2.0 - 15), 0, "B = "},
-        {greyLabel, imageLabelX, roundHalfEven(a + heightB / 2.0), 0,
-         millimetres(imageHeightText(heightB))},
+        label(roundHalfEven(x + g / 2.0 - 40), baseLine - 2,
+              "g = " + millimetres(numberToText(g / pixelsPerMillimetre))),
+        dimension(x, l + 1, baseLine),
+        label(roundHalfEven(l + b / 2.0 - 40), baseLine - 2,
+              "b = " + millimetres(imageDistanceText(bench.imageDistance))),
+        dimension(l, roundHalfEven(l + b), baseLine),
+        label(l - 100, baseLine - 40, "f = " + millimetres(numberToText(f / pixelsPerMillimetre))),
+        dimension(l - f, l + 1, baseLine - 25),
+        label(l - f - 3, a + 10, "F"),
+        label(l + f - 7, a - 18, "F'"),
+        tick(l, baseLine - 90, grey),
+        tick(l - f, a - 4, black),
+        tick(l + f, a - 4, black),
+        label(x + 15, roundHalfEven(a - heightG / 2.0 - 12), "G ="),
+        label(x + 15, roundHalfEven(a - heightG / 2.0),
+              millimetres(numberToText(heightG / pixelsPerMillimetre))),
+        label(imageLabelX, roundHalfEven(a + heightB / 2.0 - 15), "B = "),
+        label(imageLabelX, roundHalfEven(a + heightB / 2.0), millimetres(imageHeightText(heightB))),
     };
 }
