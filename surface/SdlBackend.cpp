@@ -158,6 +158,45 @@ Fit fitPicture(int outW, int outH, int pageW, int pageH)
 
 constexpr MouseState outsideMouse{-1, -1, -1, -1, -1};
 
+bool isSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Without a display SDL falls back to drivers that draw nowhere; a window nobody can see
+// would leave the program running unseen, so those count only when asked for by name.
+bool onScreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view name = driver ? driver : "";
+    return (name != "offscreen" && name != "dummy") || isSet("SDL_VIDEODRIVER");
+}
+
+// Picks the video driver from the environment, unless the user named one: X11 when only
+// DISPLAY is set, so that a failure is reported for it and no other driver is probed
+// noisily. Without any display there is nothing to try.
+bool chooseVideoDriver(std::string& why)
+{
+    if (isSet("SDL_VIDEODRIVER") || isSet("WAYLAND_DISPLAY")) return true;
+    if (!isSet("DISPLAY")) {
+        why = "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
+std::string unreachableDisplayReason()
+{
+    const char* display = std::getenv(isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    std::string why = display ? std::string("the display ") + display + " cannot be reached"
+                              : std::string("no display can be reached");
+    std::string sdlError = SDL_GetError();
+    if (!sdlError.empty()) why += " (SDL: " + sdlError + ")";
+    return why;
+}
+
 }  // namespace
 
 std::string cp437FromUtf8(std::string_view utf8)
@@ -300,7 +339,7 @@ struct SdlBackend::Window {
         SDL_Texture* source = page;
         if (hasPicture && fit.exact) {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
-        } else if (hasPicture && fit.whole >= 1 && prepareMultiple(fit.whole)) {
+        } else if (hasPicture && fit.whole >= 2 && prepareMultiple(fit.whole)) {
             source = multiple;
         } else {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
@@ -389,13 +428,11 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        bool noDisplay = (!display || !*display) && (!wayland || !*wayland);
-        why = noDisplay ? std::string("no display to show it on (DISPLAY is not set)")
-                        : std::string("the display cannot be reached");
-        why += std::string(" (SDL: ") + SDL_GetError() + ")";
+    if (!chooseVideoDriver(why)) return false;
+    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!started || !onScreen()) {
+        if (started) SDL_ClearError();  // what is left comes from the drivers probed before
+        why = unreachableDisplayReason();
         SDL_Quit();
         return false;
     }
@@ -463,9 +500,11 @@ MouseState SdlBackend::mouse()
     bool active = (flags & SDL_WINDOW_INPUT_FOCUS) && (flags & SDL_WINDOW_MOUSE_FOCUS);
     int x = -1;
     int y = -1;
-    if (!active || !w.pointerOnPage(x, y)) return outsideMouse;
+    bool onPage = active && w.pointerOnPage(x, y);
+    // A press is seen by one poll only, also when that poll finds the pointer elsewhere.
     int buttons = w.heldButtons | w.pressedSincePoll;
     w.pressedSincePoll = 0;
+    if (!onPage) return outsideMouse;
     return {x, y, 0, buttons, 0};
 }
 

@@ -1,0 +1,144 @@
+// Measures the real window on a private X server: start-up to the first frame and peak
+// memory of optikbank against the bare SDL2 floor program, the processor time optikbank
+// takes while nothing happens, and how long a key takes to reach the screen.
+// Usage: measure_window OPTIKBANK SDL_FLOOR [RUNS]
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/XSession.h"
+
+namespace {
+
+constexpr std::uint32_t benchGrey = 0xC8C8C8;  // what both programs' first frames show at (1, 1)
+constexpr Millis patience{15000};
+
+struct StartFigures {
+    double seconds = 0;  // start of the process to its first frame on the X server
+    long peakKiB = 0;
+};
+
+std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool waitForGrey(const XServer& x, XWindowId window)
+{
+    double deadline = secondsNow() + patience.count() / 1000.0;
+    while (secondsNow() < deadline) {
+        auto pixel = capture(x, window, 1, 1, 1, 1);
+        if (!pixel.empty() && pixel[0] == benchGrey) return true;
+        sched_yield();
+    }
+    return false;
+}
+
+StartFigures measureStart(const XServer& x, const std::string& path)
+{
+    double begin = secondsNow();
+    ChildProcess child(path, x.name());
+    XWindowId window = findWindow(x, fileName(path), patience);
+    if (!window || !waitForGrey(x, window)) {
+        std::fprintf(stderr, "%s showed no first frame: %s\n", path.c_str(), child.errorOutput().c_str());
+        std::exit(1);
+    }
+    StartFigures figures;
+    figures.seconds = secondsNow() - begin;
+    child.terminate();
+    child.waitExit(patience);
+    figures.peakKiB = child.peakKiB();
+    return figures;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Time the process has spent on a processor, in seconds.
+double processorSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+double idleShare(pid_t pid, double seconds)
+{
+    std::this_thread::sleep_for(Millis(1000));  // let start-up settle
+    double before = processorSeconds(pid);
+    double begin = secondsNow();
+    std::this_thread::sleep_for(Millis(static_cast<int>(seconds * 1000)));
+    return (processorSeconds(pid) - before) / (secondsNow() - begin);
+}
+
+// Seconds from sending a key until the window shows a changed picture, per key.
+std::vector<double> keyLatencies(const XServer& x, XWindowId window, int keys)
+{
+    std::vector<double> latencies;
+    for (int i = 0; i < keys; ++i) {
+        auto before = capture(x, window, 0, 0, 200, 140);  // the object figure and its label
+        double sent = secondsNow();
+        pressKey(x, i % 2 == 0 ? "g" : "k");
+        double deadline = sent + 2.0;
+        while (capture(x, window, 0, 0, 200, 140) == before && secondsNow() < deadline) sched_yield();
+        latencies.push_back(secondsNow() - sent);
+        std::this_thread::sleep_for(Millis(100));
+    }
+    return latencies;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s OPTIKBANK SDL_FLOOR [RUNS]\n", argv[0]);
+        return 2;
+    }
+    std::string program = argv[1];
+    std::string floor = argv[2];
+    int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    XServer x(1024, 768);
+
+    std::vector<double> programSeconds, floorSeconds, programKiB, floorKiB;
+    measureStart(x, floor);  // warms the file cache for both
+    measureStart(x, program);
+    for (int i = 0; i < runs; ++i) {
+        StartFigures f = measureStart(x, floor);
+        StartFigures p = measureStart(x, program);
+        floorSeconds.push_back(f.seconds);
+        floorKiB.push_back(static_cast<double>(f.peakKiB));
+        programSeconds.push_back(p.seconds);
+        programKiB.push_back(static_cast<double>(p.peakKiB));
+    }
+    double ps = median(programSeconds), fs = median(floorSeconds);
+    double pm = median(programKiB) / 1024, fm = median(floorKiB) / 1024;
+    std::printf("start-up to first frame (median of %d): optikbank %.1f ms, floor %.1f ms, ratio %.3f\n",
+                runs, ps * 1000, fs * 1000, ps / fs);
+    std::printf("peak resident memory (median): optikbank %.1f MiB, floor %.1f MiB, difference %.1f MiB\n",
+                pm, fm, pm - fm);
+
+    ChildProcess child(program, x.name());
+    XWindowId window = findWindow(x, fileName(program), patience);
+    if (!window || !waitForGrey(x, window)) return 1;
+    std::printf("idle processor share, window without focus: %.2f %% of one core\n",
+                100 * idleShare(child.pid(), 10));
+    giveFocus(x, window);
+    movePointer(x, window, 400, 200);
+    std::printf("idle processor share, focused, pointer inside: %.2f %% of one core\n",
+                100 * idleShare(child.pid(), 10));
+    auto latencies = keyLatencies(x, window, 40);
+    std::printf("key to screen (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
+                median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
+    pressKey(x, "e");
+    auto status = child.waitExit(patience);
+    std::printf("exit status after the key e: %d\n", status ? *status : -1);
+    return 0;
+}

@@ -1,0 +1,212 @@
+// End to end: the real optikbank binary on a private X server, driven by real X input.
+// What its window shows is read back from the X server and compared, pixel for pixel, with
+// what the same program shows on the headless backend after the same input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BenchState.h"
+#include "app/Frame.h"
+#include "surface/HeadlessBackend.h"
+#include "surface/Surface.h"
+#include "tests/e2e/XSession.h"
+
+namespace {
+
+constexpr int pageW = 800;
+constexpr int pageH = 600;
+constexpr Millis patience{15000};  // generous: the machine may be busy with other tests
+
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point objectRight{209, 330};  // the object's "->" button
+constexpr Point endButtonCentre{765, 330};
+
+using Script = std::function<void(HeadlessBackend&)>;
+
+// The picture (0x00RRGGBB) that the program shows on the headless backend once the script
+// has played out and the program only polls.
+std::vector<std::uint32_t> headlessPicture(const Script& script)
+{
+    HeadlessBackend backend;
+    script(backend);
+    backend.setStallLimit(100);
+    bench = BenchState{};
+    attachBackend(&backend);
+    setProgramName(OPTIK_PROGRAM);
+    try {
+        runProgram();
+    } catch (const HeadlessStalled&) {
+    } catch (const ProcessEnded&) {
+    }
+    attachBackend(nullptr);
+    std::vector<std::uint32_t> picture = backend.shown();
+    for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
+    return picture;
+}
+
+void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
+{
+    backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
+    backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
+}
+
+std::string describeDifference(const std::vector<std::uint32_t>& shown,
+                               const std::vector<std::uint32_t>& expected, int width)
+{
+    if (shown.size() != expected.size()) return "the window could not be read";
+    std::size_t differing = 0;
+    std::size_t first = shown.size();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == expected[i]) continue;
+        ++differing;
+        if (first == shown.size()) first = i;
+    }
+    if (differing == 0) return "equal";
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %06X instead of %06X",
+                  differing, first % width, first / width, shown[first], expected[first]);
+    return text;
+}
+
+// Scales a page picture by a whole factor and places it at (left, top) on a black field.
+std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& page, int factor,
+                                       int fieldW, int fieldH, int left, int top)
+{
+    std::vector<std::uint32_t> field(static_cast<std::size_t>(fieldW) * fieldH, 0);
+    for (int y = 0; y < pageH * factor; ++y)
+        for (int x = 0; x < pageW * factor; ++x)
+            field[static_cast<std::size_t>(y + top) * fieldW + x + left] =
+                page[static_cast<std::size_t>(y / factor) * pageW + x / factor];
+    return field;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(1800, 1300); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    // Starts the program, waits for its window and its first frame, and gives it the focus
+    // and the pointer, as a desktop would when the user turns to it.
+    void SetUp() override
+    {
+        if (!firstFrame) firstFrame = headlessPicture([](HeadlessBackend&) {});
+        program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name());
+        window = findWindow(*server, "optikbank", patience);
+        ASSERT_NE(window, 0u) << "no window titled optikbank appeared; stderr: "
+                              << program->errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        expectPicture(*firstFrame, "first frame");
+        giveFocus(*server, window);
+        movePointer(*server, window, 400, 200);
+    }
+
+    void expectPicture(const std::vector<std::uint32_t>& expected, const char* what,
+                       int width = pageW, int height = pageH)
+    {
+        auto shown = waitForPicture(*server, window, width, height, expected, patience);
+        EXPECT_EQ(describeDifference(shown, expected, width), "equal") << what;
+    }
+
+    void click(Point at)
+    {
+        movePointer(*server, window, at.x, at.y);
+        clickButton(*server, 1);
+    }
+
+    void expectExitStatusZero()
+    {
+        auto status = program->waitExit(patience);
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_EQ(*status, 0);
+    }
+
+    static inline std::unique_ptr<XServer> server;
+    static inline std::optional<std::vector<std::uint32_t>> firstFrame;
+    std::unique_ptr<ChildProcess> program;
+    XWindowId window = 0;
+};
+
+TEST_F(WindowTest, FirstFrameIsTheHeadlessFrameAndTheWindowIsTitledAfterTheProgram)
+{
+    EXPECT_EQ(windowSize(*server, window).width, pageW);
+    EXPECT_EQ(windowSize(*server, window).height, pageH);
+    EXPECT_NE(firstFrame->at(0), firstFrame->at(pageW + 1)) << "black edge and grey bench differ";
+}
+
+TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnds)
+{
+    auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+    auto afterKey = headlessPicture([](HeadlessBackend& b) {
+        clickAt(b, objectRight, 0);
+        b.typeKey("g", 1000);
+    });
+    ASSERT_NE(afterClick, *firstFrame);
+    ASSERT_NE(afterKey, afterClick);
+
+    click(objectRight);
+    expectPicture(afterClick, "after the click on the object's \"->\" button");
+    pressKey(*server, "g");
+    expectPicture(afterKey, "after the key g");
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
+TEST_F(WindowTest, EndButtonEndsWithStatusZero)
+{
+    click(endButtonCentre);
+    expectExitStatusZero();
+}
+
+TEST_F(WindowTest, CloseButtonEndsWithStatusZero)
+{
+    sendCloseRequest(*server, window);
+    expectExitStatusZero();
+}
+
+// Twice the size: every page pixel a sharp 2 x 2 square, and the pointer mapped back.
+TEST_F(WindowTest, DoubleSizeShowsWholePixelsAndMapsThePointerBack)
+{
+    placeWindow(*server, window, 0, 0, 2 * pageW, 2 * pageH);
+    expectPicture(letterboxed(*firstFrame, 2, 2 * pageW, 2 * pageH, 0, 0), "at twice the size",
+                  2 * pageW, 2 * pageH);
+    click({2 * objectRight.x + 1, 2 * objectRight.y + 1});
+    auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+    expectPicture(letterboxed(afterClick, 2, 2 * pageW, 2 * pageH, 0, 0),
+                  "after a click on the doubled button", 2 * pageW, 2 * pageH);
+}
+
+// A wider window: the page 1:1 in the middle between black bars; a click on a bar is outside.
+TEST_F(WindowTest, WiderWindowLetterboxesAndTreatsTheBarsAsOutside)
+{
+    constexpr int wide = pageW + 200;
+    placeWindow(*server, window, 0, 0, wide, pageH);
+    expectPicture(letterboxed(*firstFrame, 1, wide, pageH, 100, 0), "letterboxed", wide, pageH);
+    click({50, objectRight.y});  // on the bar, left of the picture
+    click({100 + objectRight.x, objectRight.y});
+    auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+    expectPicture(letterboxed(afterClick, 1, wide, pageH, 100, 0), "after the click", wide, pageH);
+}
+
+TEST(WindowWithoutDisplay, SaysWhyInOneLineAndEndsWithStatusOne)
+{
+    ChildProcess program(OPTIK_PROGRAM, "");
+    auto status = program.waitExit(patience);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    std::string error = program.errorOutput();
+    EXPECT_NE(error.find("cannot open the window"), std::string::npos) << error;
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// A private X server for the end-to-end tests and the window measurements: Xvfb on a free
+// display, a child program started on it, and the means to watch the child's window (its
+// pixels as the X server holds them) and to drive it with real X input through XTest.
+//
+// Every wait is bounded. The server and the child are ended by their destructors on every
+// path, and they die with this process should it crash (parent-death signal).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Millis = std::chrono::milliseconds;
+
+// Xvfb with one screen, and this process's connection to it.
+class XServer {
+public:
+    // Throws std::runtime_error when the server does not come up.
+    XServer(int screenWidth, int screenHeight);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& name() const { return name_; }  // ":N"
+    struct _XDisplay* display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    struct _XDisplay* display_ = nullptr;
+};
+
+// A program started on a display. Killed (SIGKILL) and reaped by the destructor if it
+// still runs.
+class ChildProcess {
+public:
+    // The child sees only the X display displayName (none when empty): no Wayland display
+    // and no video driver chosen by the environment. Its standard error is kept.
+    ChildProcess(const std::string& path, const std::string& displayName);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once the child has ended within timeout, else nothing. A child
+    // ended by a signal reports 128 + the signal's number.
+    std::optional<int> waitExit(Millis timeout);
+    void terminate();                          // SIGTERM
+    long peakKiB() const { return peakKiB_; }  // largest resident set, after the end
+    std::string errorOutput();                 // what the child wrote to standard error
+
+private:
+    pid_t pid_ = -1;
+    int errorPipe_ = -1;
+    std::optional<int> status_;
+    long peakKiB_ = 0;
+    std::string error_;
+};
+
+using XWindowId = unsigned long;
+
+// The viewable top-level window titled title, once it appears within timeout; 0 if none.
+XWindowId findWindow(const XServer& x, const std::string& title, Millis timeout);
+
+// Pixels of a rectangle of the window as 0x00RRGGBB, row by row; empty when the window
+// cannot be read (not viewable, or the rectangle not wholly inside).
+std::vector<std::uint32_t> capture(const XServer& x, XWindowId window, int left, int top,
+                                   int width, int height);
+struct WindowSize {
+    int width;
+    int height;
+};
+WindowSize windowSize(const XServer& x, XWindowId window);
+
+// Polls the window until capture of the whole window equals expected (0x00RRGGBB, a
+// width x height picture) or timeout passes; returns the last capture.
+std::vector<std::uint32_t> waitForPicture(const XServer& x, XWindowId window, int width,
+                                          int height, const std::vector<std::uint32_t>& expected,
+                                          Millis timeout);
+
+// Real input, through the X server's test extension, in window coordinates.
+void giveFocus(const XServer& x, XWindowId window);
+void movePointer(const XServer& x, XWindowId window, int wx, int wy);
+void clickButton(const XServer& x, int button);  // press and release at once
+void pressKey(const XServer& x, const char* keysymName);  // press and release, e.g. "g"
+// Moves and resizes the window (Xvfb has no window manager to ask).
+void placeWindow(const XServer& x, XWindowId window, int left, int top, int width, int height);
+// What a window manager sends when the user presses the window's close button.
+void sendCloseRequest(const XServer& x, XWindowId window);
+
+// A wall clock for measurements.
+double secondsNow();
