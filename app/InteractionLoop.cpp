@@ -63,8 +63,7 @@ struct PanelCommand {
 constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
     {objectLeftButton, [] { return bench.objectX > leftmostObjectX; },
      [] { bench.objectX -= objectStepPx; }, true},
-    {objectRightButton, objectClearOfFocus,
-     [] { bench.objectX += objectStepPx; }, true},
+    {objectRightButton, objectClearOfFocus, [] { bench.objectX += objectStepPx; }, true},
     {sizeDownButton, [] { return bench.objectHeight > 28; }, [] { bench.objectHeight -= 4; },
      true},
     {sizeUpButton, [] { return bench.objectHeight < 140; }, [] { bench.objectHeight += 4; },
