@@ -111,6 +111,11 @@ const LabelCase labelCases[] = {
     {"leftB", -542, 100, 120, bValue, {"3.8 mm", 558, 148}},
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AnnotationLabels : public Annotations, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(AnnotationLabels, TextAndPosition)

@@ -2,6 +2,8 @@
 // them, and the three rays with the focal ray's style switch at the lens rim.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/bench/BenchFrame.h"
 
 namespace {
@@ -83,6 +85,11 @@ struct FocalCase {
     int rayY;  // the row of the focal ray behind the lens
     bool dashed;
 };
+
+void PrintTo(const FocalCase& c, std::ostream* os)
+{
+    *os << "X " << c.objectX;
+}
 
 class FocalRayStyle : public BenchFrame, public ::testing::WithParamInterface<FocalCase> {};
 

@@ -2,6 +2,8 @@
 // closed at the rims and filled blue, thinner for longer focal lengths.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/bench/BenchFrame.h"
 
 namespace {
@@ -23,6 +25,11 @@ struct LensSize {
     int focalLength;
     int halfWidth;  // columns each side of the centre line
 };
+
+void PrintTo(const LensSize& s, std::ostream* os)
+{
+    *os << "f " << s.focalLength;
+}
 
 class LensPixels : public BenchFrame, public ::testing::WithParamInterface<LensSize> {};
 

@@ -2,6 +2,8 @@
 // from the stored float b; and the focal ray's depth at the lens plane.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "bench/OpticalModel.h"
 
 namespace {
@@ -32,6 +34,11 @@ constexpr ModelCase modelCases[] = {
     // 5.5000002 with the float b, 5.4999999 with the double quotient.
     {"floatBRoundsUp", -446, 65, 66, 846, 71.584618, 1e-6, 6},
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ImageValuesTest : public ::testing::TestWithParam<ModelCase> {};
 
