@@ -51,7 +51,7 @@ std::string imageHeightText(int heightB)
 
 }  // namespace
 
-std::vector<AnnotationMark> annotationMarks()
+std::array<AnnotationMark, annotationMarkCount> annotationMarks()
 {
     const int l = bench.lensX;
     const int a = bench.axisY;

@@ -2,9 +2,9 @@
 // and short strokes with their texts and positions, in painting order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 enum class MarkKind {
     greyLabel,      // text with its top-left corner at (x, y)
@@ -23,4 +23,6 @@ struct AnnotationMark {
 
 // The marks for the current `bench`; uses its imageDistance and the refreshed
 // objectDistance and imageHeight of this frame.
-std::vector<AnnotationMark> annotationMarks();
+// Texts are short enough to live inside their strings, so the table allocates nothing.
+inline constexpr int annotationMarkCount = 15;
+std::array<AnnotationMark, annotationMarkCount> annotationMarks();

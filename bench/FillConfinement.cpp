@@ -32,15 +32,15 @@ bool rayCrosses(Pixel a, Pixel b, Pixel p)
 
 }  // namespace
 
-std::vector<Pixel> outlineCorners(const std::vector<OutlineStroke>& strokes)
+OutlineCorners outlineCorners(const Outline& strokes)
 {
-    std::vector<Pixel> ring;
+    OutlineCorners ring;
     for (const FloatPoint& point : outlinePoints(strokes))
         ring.push_back({roundHalfAway(point.x), roundHalfAway(point.y)});
     return ring;
 }
 
-bool strictlyInside(const std::vector<Pixel>& ring, Pixel point)
+bool strictlyInside(std::span<const Pixel> ring, Pixel point)
 {
     if (ring.size() < 3)
         return false;
@@ -56,8 +56,7 @@ bool strictlyInside(const std::vector<Pixel>& ring, Pixel point)
     return inside;
 }
 
-bool fillConfined(const std::vector<OutlineStroke>& strokes, const FillCall& fill)
+bool fillConfined(const Outline& strokes, const FillCall& fill)
 {
-    const std::vector<FloatPoint> points = outlinePoints(strokes);
-    return strictlyInside(outlineCorners(strokes), seedPixel(fill, points.back()));
+    return strictlyInside(outlineCorners(strokes), seedPixel(fill, outlinePoints(strokes).back()));
 }

@@ -9,13 +9,14 @@
 // about 3, where the seed falls below the tip.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "bench/TreeFigure.h"
 
 // The closed ring of corner pixels of an outline: start, then every stroke end.
-std::vector<Pixel> outlineCorners(const std::vector<OutlineStroke>& strokes);
+using OutlineCorners = FixedList<Pixel, 5>;
+OutlineCorners outlineCorners(const Outline& strokes);
 // True when point lies inside the ring and on none of its edges.
-bool strictlyInside(const std::vector<Pixel>& ring, Pixel point);
+bool strictlyInside(std::span<const Pixel> ring, Pixel point);
 // True when the fill's seed pixel lies strictly inside the outline the strokes draw.
-bool fillConfined(const std::vector<OutlineStroke>& strokes, const FillCall& fill);
+bool fillConfined(const Outline& strokes, const FillCall& fill);

@@ -5,7 +5,6 @@
 #include "bench/TreeFigure.h"
 
 #include <array>
-#include <cmath>
 
 #include "bench/FillConfinement.h"
 #include "bench/Rounding.h"
@@ -75,14 +74,14 @@ double sign(const FigurePlacement& where)
 
 }  // namespace
 
-std::vector<OutlineStroke> outlineStrokes(FigurePartName part, const FigurePlacement& where)
+Outline outlineStrokes(FigurePartName part, const FigurePlacement& where)
 {
     const FigurePart& data = partOf(part);
     const double s = sign(where);
     const auto scaled = [&](double multiple) {
         return static_cast<float>(s * multiple * where.scale);
     };
-    std::vector<OutlineStroke> strokes;
+    Outline strokes;
     const float startX = static_cast<float>(where.footX + s * data.start.x * where.scale);
     const float startY = static_cast<float>(where.footY + s * data.start.y * where.scale);
     strokes.push_back({startX, startY, scaled(data.strokes[0].x), scaled(data.strokes[0].y),
@@ -109,15 +108,15 @@ bool wantedFill(FigurePartName part, const FigurePlacement& where, FillCall& fil
     return true;
 }
 
-std::vector<FloatPoint> outlinePoints(const std::vector<OutlineStroke>& strokes)
+OutlinePoints outlinePoints(const Outline& strokes)
 {
-    std::vector<FloatPoint> points;
+    OutlinePoints points;
     FloatPoint last{0, 0};
     for (const OutlineStroke& stroke : strokes) {
         FloatPoint first{stroke.x1, stroke.y1};
         if (stroke.mode == bothRelative)
             first = {last.x + stroke.x1, last.y + stroke.y1};
-        if (points.empty())
+        if (points.size() == 0)
             points.push_back(first);
         last = {first.x + stroke.x2, first.y + stroke.y2};
         points.push_back(last);
@@ -135,7 +134,7 @@ Pixel seedPixel(const FillCall& fill, FloatPoint outlineEnd)
 void drawTreeFigure(const FigurePlacement& where)
 {
     for (FigurePartName part : {FigurePartName::trunk, FigurePartName::crown}) {
-        const std::vector<OutlineStroke> strokes = outlineStrokes(part, where);
+        const Outline strokes = outlineStrokes(part, where);
         for (const OutlineStroke& stroke : strokes)
             drawLine(stroke.x1, stroke.y1, stroke.x2, stroke.y2, outlineBlack, plainLine,
                      solidStyle, stroke.mode);

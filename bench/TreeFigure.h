@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "bench/FixedList.h"
 
 enum class FigurePose {
     upright,  // the object: stands on the axis, tip above
@@ -51,14 +52,18 @@ struct Pixel {
     friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
-std::vector<OutlineStroke> outlineStrokes(FigurePartName part, const FigurePlacement& where);
+// A part's strokes (at most 4) and the points they reach (start and each stroke's end).
+using Outline = FixedList<OutlineStroke, 4>;
+using OutlinePoints = FixedList<FloatPoint, 5>;
+
+Outline outlineStrokes(FigurePartName part, const FigurePlacement& where);
 // The fill the document asks for, before any confinement; false when the size condition of
 // the part (the trunk only above scale 10) says no fill.
 bool wantedFill(FigurePartName part, const FigurePlacement& where, FillCall& fill);
 
 // The float points the surface reaches along the strokes: the start, then each stroke's end,
 // with the surface's float32 arithmetic for relative points.
-std::vector<FloatPoint> outlinePoints(const std::vector<OutlineStroke>& strokes);
+OutlinePoints outlinePoints(const Outline& strokes);
 // The pixel the surface fills from, given the outline's end point for a relative seed.
 Pixel seedPixel(const FillCall& fill, FloatPoint outlineEnd);
 

@@ -35,7 +35,8 @@ FigurePlacement imageOf(int objectX, int objectHeight, int focalLength)
 
 Pixels corners(FigurePartName part, const FigurePlacement& where)
 {
-    return outlineCorners(outlineStrokes(part, where));
+    const OutlineCorners ring = outlineCorners(outlineStrokes(part, where));
+    return {ring.begin(), ring.end()};
 }
 
 // The seed pixel of the fill the figure asks for; fails when it asks for none.
@@ -52,7 +53,7 @@ bool confined(FigurePartName part, const FigurePlacement& where)
     return wantedFill(part, where, fill) && fillConfined(outlineStrokes(part, where), fill);
 }
 
-void expectPoints(const std::vector<FloatPoint>& points, const std::vector<FloatPoint>& expected)
+void expectPoints(const OutlinePoints& points, const std::vector<FloatPoint>& expected)
 {
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -93,7 +94,7 @@ TEST(TreeFigure, ImageAtTheStartPositionIsTheObjectTurnedAndScaledByB)
 // adds to its float last point; the object's crown seed is relative to that point.
 TEST(TreeFigure, StrokesAreAnAbsoluteStartThenRelativeOffsets)
 {
-    const std::vector<OutlineStroke> strokes = outlineStrokes(crown, objectAt(100, 100));
+    const Outline strokes = outlineStrokes(crown, objectAt(100, 100));
     ASSERT_EQ(strokes.size(), 3u);
     EXPECT_EQ(strokes[0].mode, secondRelative);
     EXPECT_EQ(strokes[0].x1, 90.0f);
