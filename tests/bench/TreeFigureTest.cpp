@@ -194,6 +194,21 @@ TEST_F(FigurePixels, ObjectTrunkFilledFromHeight11)
     EXPECT_TRUE(anyPixel(99, 137, 101, 141, brown));
 }
 
+// G 201 puts the tip at y -61: the window's top edge bounds the crown fill.
+TEST_F(FigurePixels, TallObjectCrownIsCutByTheTopEdge)
+{
+    clearPage();
+    place(100, 201, 120);
+    drawObject();
+    EXPECT_EQ(pixel(100, 0), green);
+    EXPECT_EQ(pixel(80, 80), black);  // the base's left corner; the seed is one pixel right
+    EXPECT_EQ(pixel(81, 80), green);
+    EXPECT_NE(pixel(88, 0), green);
+    EXPECT_NE(pixel(110, 0), green);
+    EXPECT_FALSE(anyPixel(0, 0, 70, 599, green));
+    EXPECT_FALSE(anyPixel(130, 0, 799, 599, green));
+}
+
 // The surface's float arithmetic is the one the trace assumes: the object's crown fill
 // leaves the surface's last point one pixel right of the traced outline end, to the bit.
 TEST_F(FigurePixels, SurfaceReachesTheTracedPoints)
