@@ -57,7 +57,7 @@ using Outline = FixedList<OutlineStroke, 4>;
 using OutlinePoints = FixedList<FloatPoint, 5>;
 
 Outline outlineStrokes(FigurePartName part, const FigurePlacement& where);
-// The fill the document asks for, before any confinement; false when the size condition of
+// The fill the part asks for, before any confinement; false when the size condition of
 // the part (the trunk only above scale 10) says no fill.
 bool wantedFill(FigurePartName part, const FigurePlacement& where, FillCall& fill);
 

@@ -1,5 +1,5 @@
 // The measurement annotations: label texts and positions from the mark table for the
-// document's cases, and on the page the labels, dimension lines and ticks of the start frame.
+// bench's telling cases, and on the page the labels, dimension lines and ticks of the start frame.
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -90,7 +90,7 @@ TEST(TreeFigure, ImageAtTheStartPositionIsTheObjectTurnedAndScaledByB)
     EXPECT_EQ(fill.y, 155.4f);
 }
 
-// The document's arithmetic: an absolute float start, then float offsets that the surface
+// The figure's arithmetic: an absolute float start, then float offsets that the surface
 // adds to its float last point; the object's crown seed is relative to that point.
 TEST(TreeFigure, StrokesAreAnAbsoluteStartThenRelativeOffsets)
 {
