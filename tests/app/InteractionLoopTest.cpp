@@ -393,6 +393,16 @@ TEST_F(Waits, InfoCardIsHeldThenRemovedByTheNextFrame)
     EXPECT_EQ(workPage(), compositionPage);
 }
 
+TEST_F(Waits, InfoButtonHeldShowsTheCardAgainAfterEachFrame)
+{
+    const std::uint64_t start = now();
+    const int presents = backend.presentCount();
+    backend.setMouse({middleX(infoButton), middleY(), 0, leftButton, 0}, start);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_FALSE(runLoopPass());
+    EXPECT_EQ(now(), start + 2 * (5000 + 150));
+    EXPECT_GE(backend.presentCount(), presents + 2);
+}
+
 TEST_F(Waits, KeyDuringTheInfoCardEndsItsHold)
 {
     const std::uint64_t start = now();
