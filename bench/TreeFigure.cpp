@@ -87,7 +87,8 @@ Outline outlineStrokes(FigurePartName part, const FigurePlacement& where)
     strokes.push_back({startX, startY, scaled(data.strokes[0].x), scaled(data.strokes[0].y),
                        secondRelative});
     for (int i = 1; i < data.strokeCount; ++i)
-        strokes.push_back({0, 0, scaled(data.strokes[i].x), scaled(data.strokes[i].y), bothRelative});
+        strokes.push_back(
+            {0, 0, scaled(data.strokes[i].x), scaled(data.strokes[i].y), bothRelative});
     return strokes;
 }
 

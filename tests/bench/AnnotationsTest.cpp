@@ -1,5 +1,6 @@
 // The measurement annotations: label texts and positions from the mark table for the
-// bench's telling cases, and on the page the labels, dimension lines and ticks of the start frame.
+// telling bench states, and on the page the labels, dimension lines and ticks of the start
+// frame.
 #include <gtest/gtest.h>
 
 #include <ostream>

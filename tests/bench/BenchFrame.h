@@ -81,7 +81,8 @@ protected:
                 for (int column = 0; column < 8; ++column) {
                     const bool glyph = (font8x16[character][row] & (0x80 >> column)) != 0;
                     const int px = x + 8 * static_cast<int>(i) + column;
-                    ASSERT_EQ(pixel(px, y + row) == labelGrey, glyph) << "at " << px << ", " << y + row;
+                    ASSERT_EQ(pixel(px, y + row) == labelGrey, glyph)
+                        << "at " << px << ", " << y + row;
                 }
         }
     }

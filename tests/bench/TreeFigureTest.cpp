@@ -65,7 +65,8 @@ void expectPoints(const OutlinePoints& points, const std::vector<FloatPoint>& ex
 TEST(TreeFigure, ObjectAtTheStartPosition)
 {
     const FigurePlacement object = objectAt(100, 100);
-    EXPECT_EQ(corners(trunk, object), (Pixels{{95, 135}, {105, 145}, {105, 125}, {95, 115}, {95, 135}}));
+    EXPECT_EQ(corners(trunk, object),
+              (Pixels{{95, 135}, {105, 145}, {105, 125}, {95, 115}, {95, 135}}));
     EXPECT_EQ(corners(crown, object), (Pixels{{90, 110}, {110, 130}, {100, 40}, {90, 110}}));
     EXPECT_EQ(seedOf(trunk, object), (Pixel{100, 138}));
     EXPECT_EQ(seedOf(crown, object), (Pixel{91, 110}));
@@ -80,7 +81,8 @@ TEST(TreeFigure, ImageAtTheStartPositionIsTheObjectTurnedAndScaledByB)
                   {603.35f, 143.35f}});
     expectPoints(outlinePoints(outlineStrokes(crown, image)),
                  {{606.7f, 160.1f}, {593.3f, 146.7f}, {600.0f, 207.0f}, {606.7f, 160.1f}});
-    EXPECT_EQ(corners(trunk, image), (Pixels{{603, 143}, {597, 137}, {597, 150}, {603, 157}, {603, 143}}));
+    EXPECT_EQ(corners(trunk, image),
+              (Pixels{{603, 143}, {597, 137}, {597, 150}, {603, 157}, {603, 143}}));
     EXPECT_EQ(corners(crown, image), (Pixels{{607, 160}, {593, 147}, {600, 207}, {607, 160}}));
     EXPECT_EQ(seedOf(trunk, image), (Pixel{600, 142}));
     FillCall fill{};
@@ -221,7 +223,8 @@ TEST_F(FigurePixels, SurfaceReachesTheTracedPoints)
         clearPage();
         place(spot.x, spot.heightG, 120);
         drawObject();
-        const FloatPoint end = outlinePoints(outlineStrokes(crown, objectAt(spot.x, spot.heightG))).back();
+        const FloatPoint end =
+            outlinePoints(outlineStrokes(crown, objectAt(spot.x, spot.heightG))).back();
         EXPECT_EQ(lastPoint().x, end.x + 1.0f) << spot.x << " " << spot.heightG;
         EXPECT_EQ(lastPoint().y, end.y) << spot.x << " " << spot.heightG;
     }
