@@ -120,11 +120,12 @@ std::uint64_t steadyMilliseconds()
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// A takeEvents that follows the previous one within this time belongs to a polling loop
-// with nothing to do; it waits up to idleWaitMs for an event instead of returning at once.
-// An arriving event ends the wait at once, so keys and clicks are not delayed.
+// A takeEvents that follows an empty one within this time belongs to a polling loop with
+// nothing to do; it waits up to idleWaitMs for an event instead of returning at once. An
+// arriving event ends the wait at once, and the call after one that brought events never
+// waits, so the frame that a key or click causes is not held up.
 constexpr std::uint64_t busyPollGapMs = 3;
-constexpr int idleWaitMs = 10;
+constexpr int idleWaitMs = 20;
 // Waits are cut into slices of at most this length, the window's events pumped between.
 constexpr int sleepSliceMs = 10;
 
@@ -235,6 +236,7 @@ struct SdlBackend::Window {
     int heldButtons = 0;
     int pressedSincePoll = 0;           // presses not yet seen by a poll
     std::uint64_t lastTakeEnd = 0;
+    bool lastTakeHadEvents = false;
 
     ~Window() { close(); }
 
@@ -399,6 +401,14 @@ struct SdlBackend::Window {
         }
     }
 
+    void showOnce()
+    {
+        if (shown || !window) return;
+        SDL_ShowWindow(window);
+        shown = true;
+        needsRedraw = true;
+    }
+
     // Takes every queued event; true when there was any.
     bool drain(KeyBuffer& keys)
     {
@@ -438,7 +448,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     }
     w.sdlStarted = true;
     SDL_AddEventWatch(&Window::watch, &w);
-    // Hidden until the first page arrives, so that no empty window flashes up.
+    // Hidden until the first picture arrives (see present), so that no empty window flashes up.
     w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -456,14 +466,17 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
 void SdlBackend::present(std::span<const std::uint32_t> pixels)
 {
     Window& w = *window_;
-    if (!w.page || pixels.size() < static_cast<std::size_t>(w.pageW) * w.pageH) return;
+    std::size_t count = static_cast<std::size_t>(w.pageW) * w.pageH;
+    if (!w.page || pixels.size() < count) return;
     SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
     w.hasPicture = true;
     w.multipleStale = true;
-    if (!w.shown) {
-        SDL_ShowWindow(w.window);
-        w.shown = true;
-    }
+    // The window appears with the first picture, not with the blank pages that come before
+    // it; at the latest it appears when the program turns to its input.
+    bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                             [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+    if (!w.shown && blank) return;
+    w.showOnce();
     w.redraw();
 }
 
@@ -471,16 +484,19 @@ void SdlBackend::takeEvents(KeyBuffer& keys)
 {
     Window& w = *window_;
     if (!w.sdlStarted) return;
+    w.showOnce();
     bool any = w.drain(keys);
-    bool busyPolling = steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
-    if (!any && keys.empty() && busyPolling && !w.needsRedraw) {
+    bool idlePolling = !w.lastTakeHadEvents && steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
+    if (!any && keys.empty() && idlePolling && !w.needsRedraw) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, idleWaitMs)) {
             w.handle(event, keys);
             w.drain(keys);
+            any = true;
         }
     }
     if (w.needsRedraw) w.redraw();
+    w.lastTakeHadEvents = any;
     w.lastTakeEnd = steadyMilliseconds();
 }
 
@@ -488,6 +504,7 @@ void SdlBackend::takeDueEvents(KeyBuffer& keys)
 {
     Window& w = *window_;
     if (!w.sdlStarted) return;
+    w.showOnce();
     w.drain(keys);
     if (w.needsRedraw) w.redraw();
 }
@@ -513,6 +530,7 @@ std::uint64_t SdlBackend::milliseconds() { return steadyMilliseconds(); }
 void SdlBackend::sleep(int milliseconds)
 {
     Window& w = *window_;
+    w.showOnce();
     std::uint64_t deadline = steadyMilliseconds() + static_cast<std::uint64_t>(std::max(0, milliseconds));
     for (;;) {
         // Pumping answers the desktop's pings and notes exposes; the events stay queued

@@ -24,4 +24,4 @@ buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
 # What the tests need on top: test and benchmark libraries, the font source, an X server,
 # real X input and window capture, desktop-file and metadata validators, packaging tools.
 testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
-              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
+              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev)

@@ -26,11 +26,14 @@ struct StartFigures {
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-bool waitForGrey(const XServer& x, XWindowId window)
+// Waits for the child's window to show the grey of a first frame. The window is looked up
+// again on every poll: SDL may replace its first window when it sets up its renderer.
+bool waitForFirstFrame(const XServer& x, const std::string& title, pid_t pid)
 {
     double deadline = secondsNow() + patience.count() / 1000.0;
     while (secondsNow() < deadline) {
-        auto pixel = capture(x, window, 1, 1, 1, 1);
+        XWindowId window = findWindow(x, title, pid, Millis(0));
+        auto pixel = window ? capture(x, window, 1, 1, 1, 1) : std::vector<std::uint32_t>{};
         if (!pixel.empty() && pixel[0] == benchGrey) return true;
         sched_yield();
     }
@@ -41,8 +44,7 @@ StartFigures measureStart(const XServer& x, const std::string& path)
 {
     double begin = secondsNow();
     ChildProcess child(path, x.name());
-    XWindowId window = findWindow(x, fileName(path), patience);
-    if (!window || !waitForGrey(x, window)) {
+    if (!waitForFirstFrame(x, fileName(path), child.pid())) {
         std::fprintf(stderr, "%s showed no first frame: %s\n", path.c_str(), child.errorOutput().c_str());
         std::exit(1);
     }
@@ -126,8 +128,8 @@ int main(int argc, char** argv)
                 pm, fm, pm - fm);
 
     ChildProcess child(program, x.name());
-    XWindowId window = findWindow(x, fileName(program), patience);
-    if (!window || !waitForGrey(x, window)) return 1;
+    if (!waitForFirstFrame(x, fileName(program), child.pid())) return 1;
+    XWindowId window = findWindow(x, fileName(program), child.pid(), patience);
     std::printf("idle processor share, window without focus: %.2f %% of one core\n",
                 100 * idleShare(child.pid(), 10));
     giveFocus(x, window);

@@ -100,7 +100,7 @@ protected:
     {
         if (!firstFrame) firstFrame = headlessPicture([](HeadlessBackend&) {});
         program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name());
-        window = findWindow(*server, "optikbank", patience);
+        window = findWindow(*server, "optikbank", program->pid(), patience);
         ASSERT_NE(window, 0u) << "no window titled optikbank appeared; stderr: "
                               << program->errorOutput();
         placeWindow(*server, window, 0, 0, pageW, pageH);

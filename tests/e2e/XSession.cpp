@@ -82,6 +82,21 @@ std::string titleOf(Display* display, Window window)
     return title;
 }
 
+long ownerOf(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success)
+        return -1;
+    long pid = (data && count == 1 && format == 32) ? *reinterpret_cast<long*>(data) : -1;
+    if (data) XFree(data);
+    return pid;
+}
+
 }  // namespace
 
 XServer::XServer(int screenWidth, int screenHeight)
@@ -195,7 +210,7 @@ std::string ChildProcess::errorOutput()
     return error_;
 }
 
-XWindowId findWindow(const XServer& x, const std::string& title, Millis timeout)
+XWindowId findWindow(const XServer& x, const std::string& title, pid_t pid, Millis timeout)
 {
     Display* display = x.display();
     Window found = 0;
@@ -208,7 +223,8 @@ XWindowId findWindow(const XServer& x, const std::string& title, Millis timeout)
             XWindowAttributes attributes{};
             bool viewable = XGetWindowAttributes(display, children[i], &attributes)
                             && attributes.map_state == IsViewable;
-            if (viewable && titleOf(display, children[i]) == title) found = children[i];
+            if (viewable && titleOf(display, children[i]) == title && ownerOf(display, children[i]) == pid)
+                found = children[i];
         }
         if (children) XFree(children);
         return found != 0;
