@@ -29,6 +29,7 @@ struct Point {
 };
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
+constexpr Point infoButtonCentre{158, 330};
 
 using Script = std::function<void(HeadlessBackend&)>;
 
@@ -170,6 +171,18 @@ TEST_F(WindowTest, CloseButtonEndsWithStatusZero)
 {
     sendCloseRequest(*server, window);
     expectExitStatusZero();
+}
+
+// The info card holds the program for five seconds; the window still answers the desktop.
+TEST_F(WindowTest, WindowAnswersTheDesktopDuringTheInfoCardsHold)
+{
+    click(infoButtonCentre);
+    auto shown = capture(*server, window, 0, 0, pageW, pageH);
+    auto deadline = secondsNow() + patience.count() / 1000.0;
+    while (shown == *firstFrame && secondsNow() < deadline)
+        shown = capture(*server, window, 0, 0, pageW, pageH);
+    ASSERT_NE(shown, *firstFrame) << "the info card did not appear";
+    EXPECT_TRUE(answersPing(*server, window, Millis(2000)));
 }
 
 // Twice the size: every page pixel a sharp 2 x 2 square, and the pointer mapped back.

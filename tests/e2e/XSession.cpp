@@ -328,6 +328,36 @@ void sendCloseRequest(const XServer& x, XWindowId window)
     XSync(display, False);
 }
 
+bool answersPing(const XServer& x, XWindowId window, Millis timeout)
+{
+    Display* display = x.display();
+    // The answer goes to the root window, to whoever listens for its substructure.
+    XSelectInput(display, rootOf(x), SubstructureNotifyMask);
+    static long stamp = 1000;
+    ++stamp;
+    Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    bool answered = waitUntil(timeout, [&] {
+        XEvent reply{};
+        while (XCheckTypedEvent(display, ClientMessage, &reply)) {
+            if (reply.xclient.data.l[0] == static_cast<long>(ping) && reply.xclient.data.l[1] == stamp)
+                return true;
+        }
+        return false;
+    });
+    XSelectInput(display, rootOf(x), NoEventMask);
+    return answered;
+}
+
 double secondsNow()
 {
     using namespace std::chrono;

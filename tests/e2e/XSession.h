@@ -93,5 +93,10 @@ void placeWindow(const XServer& x, XWindowId window, int left, int top, int widt
 // What a window manager sends when the user presses the window's close button.
 void sendCloseRequest(const XServer& x, XWindowId window);
 
+// Sends the desktop's _NET_WM_PING and waits for the window's answer (a desktop marks a
+// window that does not answer within a few seconds as not responding). True when the
+// answer came within timeout.
+bool answersPing(const XServer& x, XWindowId window, Millis timeout);
+
 // A wall clock for measurements.
 double secondsNow();
