@@ -122,8 +122,8 @@ std::uint64_t steadyMilliseconds()
 
 // A takeEvents that follows an empty one within this time belongs to a polling loop with
 // nothing to do; it waits up to idleWaitMs for an event instead of returning at once. An
-// arriving event ends the wait at once, and the call after one that brought events never
-// waits, so the frame that a key or click causes is not held up.
+// arriving event ends the wait at once, and the call after one that brought events or left
+// a key waiting never waits, so the frame that a key or click causes is not held up.
 constexpr std::uint64_t busyPollGapMs = 3;
 constexpr int idleWaitMs = 20;
 // Waits are cut into slices of at most this length, the window's events pumped between.
@@ -496,7 +496,8 @@ void SdlBackend::takeEvents(KeyBuffer& keys)
         }
     }
     if (w.needsRedraw) w.redraw();
-    w.lastTakeHadEvents = any;
+    // A key still waiting is about to be read and acted on: the next call must not idle.
+    w.lastTakeHadEvents = any || !keys.empty();
     w.lastTakeEnd = steadyMilliseconds();
 }
 

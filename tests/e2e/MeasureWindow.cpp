@@ -2,8 +2,6 @@
 // memory of optikbank against the bare SDL2 floor program, the processor time optikbank
 // takes while nothing happens, and how long a key takes to reach the screen.
 // Usage: measure_window OPTIKBANK SDL_FLOOR [RUNS]
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +33,7 @@ bool waitForFirstFrame(const XServer& x, const std::string& title, pid_t pid)
         XWindowId window = findWindow(x, title, pid, Millis(0));
         auto pixel = window ? capture(x, window, 1, 1, 1, 1) : std::vector<std::uint32_t>{};
         if (!pixel.empty() && pixel[0] == benchGrey) return true;
-        sched_yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return false;
 }
@@ -89,7 +87,9 @@ std::vector<double> keyLatencies(const XServer& x, XWindowId window, int keys)
         double sent = secondsNow();
         pressKey(x, i % 2 == 0 ? "g" : "k");
         double deadline = sent + 2.0;
-        while (capture(x, window, 0, 0, 200, 140) == before && secondsNow() < deadline) sched_yield();
+        // Short pauses between the reads, so that the measuring does not crowd the server.
+        while (capture(x, window, 0, 0, 200, 140) == before && secondsNow() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         latencies.push_back(secondsNow() - sent);
         std::this_thread::sleep_for(Millis(100));
     }
