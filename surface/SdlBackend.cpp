@@ -468,14 +468,17 @@ void SdlBackend::present(std::span<const std::uint32_t> pixels)
     Window& w = *window_;
     std::size_t count = static_cast<std::size_t>(w.pageW) * w.pageH;
     if (!w.page || pixels.size() < count) return;
+    // The window appears with the first picture, not with the blank pages that come before
+    // it; at the latest it appears when the program turns to its input (black, as a window
+    // without a picture is drawn).
+    if (!w.shown && !w.hasPicture) {
+        bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                                 [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+        if (blank) return;
+    }
     SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
     w.hasPicture = true;
     w.multipleStale = true;
-    // The window appears with the first picture, not with the blank pages that come before
-    // it; at the latest it appears when the program turns to its input.
-    bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
-                             [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
-    if (!w.shown && blank) return;
     w.showOnce();
     w.redraw();
 }
