@@ -387,6 +387,8 @@ struct SdlBackend::Window {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
+            // A press on the window while another one is active is none of the program's.
+            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) break;
             heldButtons |= maskOfButton(event.button.button);
             pressedSincePoll |= maskOfButton(event.button.button);
             break;

@@ -161,6 +161,18 @@ TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnd
     expectExitStatusZero();
 }
 
+// While another window is active the pointer is not the program's: the click is not seen,
+// and the key typed after the window is active again acts alone.
+TEST_F(WindowTest, ClickOnAnInactiveWindowIsNotSeen)
+{
+    auto afterKeyAlone = headlessPicture([](HeadlessBackend& b) { b.typeKey("g", 0); });
+    takeFocusAway(*server);
+    click(objectRight);
+    giveFocus(*server, window);
+    pressKey(*server, "g");
+    expectPicture(afterKeyAlone, "after the key g alone");
+}
+
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {
     click(endButtonCentre);

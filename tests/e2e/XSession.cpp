@@ -283,6 +283,12 @@ void giveFocus(const XServer& x, XWindowId window)
     XSync(x.display(), False);
 }
 
+void takeFocusAway(const XServer& x)
+{
+    XSetInputFocus(x.display(), None, RevertToNone, CurrentTime);
+    XSync(x.display(), False);
+}
+
 void movePointer(const XServer& x, XWindowId window, int wx, int wy)
 {
     int rootX = 0, rootY = 0;

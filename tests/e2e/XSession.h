@@ -85,6 +85,7 @@ std::vector<std::uint32_t> waitForPicture(const XServer& x, XWindowId window, in
 
 // Real input, through the X server's test extension, in window coordinates.
 void giveFocus(const XServer& x, XWindowId window);
+void takeFocusAway(const XServer& x);
 void movePointer(const XServer& x, XWindowId window, int wx, int wy);
 void clickButton(const XServer& x, int button);  // press and release at once
 void pressKey(const XServer& x, const char* keysymName);  // press and release, e.g. "g"
