@@ -233,8 +233,16 @@ struct SdlBackend::Window {
     bool needsRedraw = false;           // set from the event watch: exposed, resized, reset
     int pageW = 0;
     int pageH = 0;
+    // The pointer as the queued events tell it, in their order, so that a press is judged
+    // by the focus and place it had when it happened, not by what followed in the same batch.
+    bool focused = false;
+    bool inside = false;
+    int pointerX = -1;                  // window coordinates
+    int pointerY = -1;
     int heldButtons = 0;
     int pressedSincePoll = 0;           // presses not yet seen by a poll
+    int pressX = -1;                    // where the last of them happened
+    int pressY = -1;
     std::uint64_t lastTakeEnd = 0;
     bool lastTakeHadEvents = false;
 
@@ -249,6 +257,9 @@ struct SdlBackend::Window {
         multiple = page = nullptr;
         renderer = nullptr;
         window = nullptr;
+        multipleFactor = 0;
+        shown = hasPicture = focused = inside = false;
+        heldButtons = pressedSincePoll = 0;
         if (sdlStarted) {
             SDL_DelEventWatch(&Window::watch, this);
             SDL_Quit();
@@ -352,12 +363,9 @@ struct SdlBackend::Window {
         SDL_RenderPresent(renderer);
     }
 
-    // The pointer in page pixels; false when it lies outside the picture.
-    bool pointerOnPage(int& x, int& y)
+    // The window point (winX, winY) in page pixels; false when it lies outside the picture.
+    bool onPage(int winX, int winY, int& x, int& y)
     {
-        int winX = 0;
-        int winY = 0;
-        SDL_GetMouseState(&winX, &winY);
         int winW = 0;
         int winH = 0;
         int outW = 0;
@@ -386,18 +394,27 @@ struct SdlBackend::Window {
             if (!key.empty()) keys.push(std::move(key));
             break;
         }
+        case SDL_MOUSEMOTION:
+            pointerX = event.motion.x;
+            pointerY = event.motion.y;
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            // A press on the window while another one is active is none of the program's.
-            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) break;
+            pointerX = event.button.x;
+            pointerY = event.button.y;
+            // A press while another window is active is none of the program's.
+            if (!focused) break;
             heldButtons |= maskOfButton(event.button.button);
             pressedSincePoll |= maskOfButton(event.button.button);
+            pressX = pointerX;
+            pressY = pointerY;
             break;
         case SDL_MOUSEBUTTONUP:
+            pointerX = event.button.x;
+            pointerY = event.button.y;
             heldButtons &= ~maskOfButton(event.button.button);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) keys.push("\xFF" "k");
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldButtons = pressedSincePoll = 0;
+            handleWindowEvent(event.window.event, keys);
             break;
         default: break;
         }
@@ -409,6 +426,21 @@ struct SdlBackend::Window {
         SDL_ShowWindow(window);
         shown = true;
         needsRedraw = true;
+    }
+
+    void handleWindowEvent(Uint8 what, KeyBuffer& keys)
+    {
+        switch (what) {
+        case SDL_WINDOWEVENT_CLOSE: keys.push("\xFF" "k"); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            heldButtons = pressedSincePoll = 0;
+            break;
+        case SDL_WINDOWEVENT_ENTER: inside = true; break;
+        case SDL_WINDOWEVENT_LEAVE: inside = false; break;
+        default: break;
+        }
     }
 
     // Takes every queued event; true when there was any.
@@ -519,15 +551,16 @@ MouseState SdlBackend::mouse()
 {
     Window& w = *window_;
     if (!w.window) return outsideMouse;
-    Uint32 flags = SDL_GetWindowFlags(w.window);
-    bool active = (flags & SDL_WINDOW_INPUT_FOCUS) && (flags & SDL_WINDOW_MOUSE_FOCUS);
-    int x = -1;
-    int y = -1;
-    bool onPage = active && w.pointerOnPage(x, y);
-    // A press is seen by one poll only, also when that poll finds the pointer elsewhere.
+    // A press is seen by one poll only, at the place where it happened, also when the
+    // pointer has moved on or the poll finds it elsewhere.
+    bool pressed = w.pressedSincePoll != 0;
     int buttons = w.heldButtons | w.pressedSincePoll;
     w.pressedSincePoll = 0;
-    if (!onPage) return outsideMouse;
+    int x = -1;
+    int y = -1;
+    bool active = w.focused && (w.inside || pressed);
+    if (!active || !w.onPage(pressed ? w.pressX : w.pointerX, pressed ? w.pressY : w.pointerY, x, y))
+        return outsideMouse;
     return {x, y, 0, buttons, 0};
 }
 
