@@ -83,7 +83,9 @@ TEST_F(TextTest, ControlBytesMoveTheCursorAndDrawNothing)
         printText(c.text, false);
         EXPECT_EQ(textCursor().row, c.row) << c.startColumn;
         EXPECT_EQ(textCursor().column, c.column) << c.startColumn;
-        if (c.text[0] < ' ') EXPECT_EQ(countPixels(0, black), 800 * 600) << int(c.text[0]);
+        if (c.text[0] < ' ') {
+            EXPECT_EQ(countPixels(0, black), 800 * 600) << int(c.text[0]);
+        }
     }
 }
 
