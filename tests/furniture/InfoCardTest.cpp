@@ -5,6 +5,7 @@
 #include "app/BenchState.h"
 #include "app/Frame.h"
 #include "furniture/InfoCard.h"
+#include "furniture/TextLine.h"
 #include "furniture/Worksheet.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
@@ -14,13 +15,7 @@ namespace {
 constexpr std::uint32_t blue = 0x000000FF;
 constexpr std::uint32_t yellow = 0x00FFFFAA;
 
-struct Line {
-    int row;
-    int column;
-    std::string_view text;
-};
-
-const Line cardLines[] = {
+const TextLine cardLines[] = {
     {8, 25, "Abbildung mit Sammellinsen"},
     {10, 16, "Die Simulation zeigt, auf welche Weise eine"},
     {11, 16, "Ideale Linse das Bild eines Genstandes"},
@@ -48,7 +43,7 @@ TEST_F(InfoCardTest, DrawsTheFramedCardOnTheDisplayPage)
     PageModel expected(displayPage);
     expected.box(100, 100, 480, 320, blue);
     expected.box(101, 101, 479, 319, yellow);
-    for (const Line& line : cardLines) {
+    for (const TextLine& line : cardLines) {
         expected.text(8 * (line.column - 1), 16 * (line.row - 1), line.text, blue, yellow, 16);
     }
     const PageModel composition(compositionPage);

@@ -3,20 +3,15 @@
 #include <string_view>
 
 #include "app/Frame.h"
+#include "furniture/TextLine.h"
 #include "furniture/Worksheet.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
 
 namespace {
 
-struct Row {
-    int row;
-    int column;
-    std::string_view text;
-};
-
 // ä 0x84, ö 0x94, ü 0x81, Ü 0x9A, ß 0xE1.
-const Row worksheet[] = {
+const TextLine worksheet[] = {
     {24, 5, "Aufgabe 1:"},
     {25, 7, "a) Mache dich mit den m\x94glichen Einstellungen vertraut."},
     {26, 7, "b) Welche Bedeutung haben die Angaben G, B, g und b?"},
@@ -40,7 +35,7 @@ TEST_F(WorksheetTest, PrintsEveryRowInPlaceOnTheWorkPage)
     setPages(staticPage, displayPage);
     paintPage(0xFF123456);
     PageModel expected(staticPage);
-    for (const Row& r : worksheet) {
+    for (const TextLine& r : worksheet) {
         expected.text(8 * (r.column - 1), 16 * (r.row - 1), r.text, 0x00000000, 0x00FFFFFF, 16);
     }
 
