@@ -2,11 +2,12 @@
 // seed, so a seed outside the outline colours the whole bench. A fill is made only when its
 // seed pixel lies strictly inside the outline: inside the polygon of the outline's rounded
 // corners (the pixels the surface rounds the stroke ends to) and not on its edges. A seed on
-// an outline pixel is left to the surface, which fills nothing there.
+// an edge is skipped here; the surface would fill nothing from it anyway.
 //
-// For every ordinary size the seed lies well inside and the fill is made; the rule skips the
-// degenerate cases: the object crown at heights up to 4, the image crown at heights up to
-// about 3, where the seed falls below the tip.
+// For every ordinary size the seed lies well inside and the fill is made. The rule skips only
+// small figures: the object crown up to height 5, and at some positions the image crown up to
+// height 9 and the image trunk at heights 11 to 19. Each skipped fill would either have
+// coloured nothing (seed on the outline) or escaped the figure.
 #pragma once
 
 #include <span>
