@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bench/Rounding.h"
+#include "surface/Surface.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ OutlineCorners outlineCorners(const Outline& strokes)
 {
     OutlineCorners ring;
     for (const FloatPoint& point : outlinePoints(strokes))
-        ring.push_back({roundHalfAway(point.x), roundHalfAway(point.y)});
+        ring.push_back({pixelCoordinate(point.x), pixelCoordinate(point.y)});
     return ring;
 }
 

@@ -1,4 +1,5 @@
-// The two rounding rules of the system, which are never mixed.
+// Storing a real into an integer. (The surface's rule for coordinates, half away from zero,
+// is the surface's own: pixelCoordinate.)
 #pragma once
 
 #include <cmath>
@@ -8,10 +9,4 @@
 inline int roundHalfEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));
-}
-
-// The surface's rule for the float coordinates it receives: half away from zero.
-inline int roundHalfAway(float value)
-{
-    return static_cast<int>(std::round(value));
 }

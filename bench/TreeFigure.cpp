@@ -7,7 +7,6 @@
 #include <array>
 
 #include "bench/FillConfinement.h"
-#include "bench/Rounding.h"
 #include "surface/Surface.h"
 
 namespace {
@@ -128,8 +127,8 @@ OutlinePoints outlinePoints(const Outline& strokes)
 Pixel seedPixel(const FillCall& fill, FloatPoint outlineEnd)
 {
     if (fill.mode == pointRelative)
-        return {roundHalfAway(outlineEnd.x + fill.x), roundHalfAway(outlineEnd.y + fill.y)};
-    return {roundHalfAway(fill.x), roundHalfAway(fill.y)};
+        return {pixelCoordinate(outlineEnd.x + fill.x), pixelCoordinate(outlineEnd.y + fill.y)};
+    return {pixelCoordinate(fill.x), pixelCoordinate(fill.y)};
 }
 
 void drawTreeFigure(const FigurePlacement& where)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "surface/Backend.h"
+#include "surface/Raster.h"
 #include "surface/SurfaceState.h"
 
 namespace {
@@ -78,6 +79,8 @@ void copyPage(int sourcePage, int targetPage)
     if (sourcePage != targetPage) state.pages[targetPage] = state.pages[sourcePage];
     if (targetPage == state.visible) presentVisible();
 }
+
+int pixelCoordinate(float value) { return raster::roundCoordinate(value); }
 
 int surfaceWidth() { return state.width; }
 int surfaceHeight() { return state.height; }

@@ -125,6 +125,10 @@ void timedWait(int milliseconds);
 std::string numberToText(float value);
 std::string numberToText(double value);
 
+// The pixel coordinate a float coordinate lands on: rounded half away from zero, as every
+// primitive rounds the points it receives.
+int pixelCoordinate(float value);
+
 // --- read-back, for backends and tests ---------------------------------------------------
 
 int surfaceWidth();

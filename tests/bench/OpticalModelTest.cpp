@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "bench/OpticalModel.h"
+#include "bench/Rounding.h"
+#include "surface/Surface.h"
 
 namespace {
 
@@ -70,9 +72,9 @@ TEST(Rounding, TheTwoRulesDifferOnlyAtHalves)
     EXPECT_EQ(roundHalfEven(3.5), 4);
     EXPECT_EQ(roundHalfEven(-2.5), -2);
     EXPECT_EQ(roundHalfEven(2.6), 3);
-    EXPECT_EQ(roundHalfAway(2.5f), 3);
-    EXPECT_EQ(roundHalfAway(-2.5f), -3);
-    EXPECT_EQ(roundHalfAway(596.65f), 597);
+    EXPECT_EQ(pixelCoordinate(2.5f), 3);
+    EXPECT_EQ(pixelCoordinate(-2.5f), -3);
+    EXPECT_EQ(pixelCoordinate(596.65f), 597);
 }
 
 }  // namespace
