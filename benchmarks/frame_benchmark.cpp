@@ -9,7 +9,7 @@
 
 #include "app/BenchState.h"
 #include "app/Frame.h"
-#include "surface/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 
 namespace {

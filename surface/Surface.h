@@ -100,12 +100,17 @@ void printText(std::string_view text, bool newLine);
 
 // --- input, timing, end -----------------------------------------------------------------
 
+// What the pointer is. A finger or a pen is less precise than a mouse: a press of one near a
+// control counts for that control (the interaction loop's touch help).
+enum class PointerKind : int { mouse = 0, touch = 1, pen = 2 };
+
 struct MouseState {
     int x;
     int y;
     int wheel;
     int buttons;  // 1 left, 2 right, 4 middle, summed
     int clip;
+    PointerKind kind = PointerKind::mouse;  // of the last press or movement
 };
 
 // The next key string: empty when none waits; one code page 437 byte for a character;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BenchState.h"
-#include "surface/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 
 class HeadlessSurface : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The backend without a display: a script of timed input, a virtual clock, the last
 // presented page, and an end that throws.
-#include "surface/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
 

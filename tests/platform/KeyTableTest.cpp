@@ -1,10 +1,10 @@
-// How the window turns typed text and pressed keys into the surface's key strings. Keys are
-// named by their USB HID usage ids, the numbering SDL's scan codes follow.
+// The shared key table: typed text into code page 437 bytes, keys that type no text into
+// key strings by their UI Events code names.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "surface/SdlBackend.h"
+#include "platform/common/KeyTable.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(TypedText, BecomesCodePage437BytesAndDropsWhatHasNone)
 }
 
 struct KeyCase {
-    int usage;
+    const char* code;
     bool numLock;
     std::string key;
 };
@@ -43,27 +43,30 @@ struct KeyCase {
 TEST(PressedKeys, GiveControlBytesOrTheScanCodeAfter0xFF)
 {
     const KeyCase cases[] = {
-        {0x28, true, "\r"},        {0x58, false, "\r"},       {0x29, true, "\x1B"},
-        {0x2A, true, "\b"},        {0x2B, true, "\t"},
-        {0x52, true, "\xFF\x48"},  {0x50, true, "\xFF\x4B"},  {0x4F, true, "\xFF\x4D"},
-        {0x51, true, "\xFF\x50"},  {0x4A, true, "\xFF\x47"},  {0x4D, true, "\xFF\x4F"},
-        {0x4B, true, "\xFF\x49"},  {0x4E, true, "\xFF\x51"},  {0x49, true, "\xFF\x52"},
-        {0x4C, true, "\xFF\x53"},  {0x3A, true, "\xFF\x3B"},  {0x43, true, "\xFF\x44"},
-        {0x44, true, "\xFF\x85"},  {0x45, true, "\xFF\x86"},
+        {"Enter", true, "\r"},          {"NumpadEnter", false, "\r"},   {"Escape", true, "\x1B"},
+        {"Backspace", true, "\b"},      {"Tab", true, "\t"},
+        {"ArrowUp", true, "\xFF\x48"},  {"ArrowLeft", true, "\xFF\x4B"},
+        {"ArrowRight", true, "\xFF\x4D"}, {"ArrowDown", true, "\xFF\x50"},
+        {"Home", true, "\xFF\x47"},     {"End", true, "\xFF\x4F"},     {"PageUp", true, "\xFF\x49"},
+        {"PageDown", true, "\xFF\x51"}, {"Insert", true, "\xFF\x52"},  {"Delete", true, "\xFF\x53"},
+        {"F1", true, "\xFF\x3B"},       {"F10", true, "\xFF\x44"},     {"F11", true, "\xFF\x85"},
+        {"F12", true, "\xFF\x86"},
         // The number pad: text while Num Lock is on, cursor and editing keys while it is off.
-        {0x60, true, ""},          {0x60, false, "\xFF\x48"}, {0x59, false, "\xFF\x4F"},
-        {0x62, false, "\xFF\x52"}, {0x63, false, "\xFF\x53"}, {0x5D, false, ""},
-        // Letters come as text, modifiers alone give nothing.
-        {0x04, true, ""},          {0xE1, true, ""},
+        {"Numpad8", true, ""},          {"Numpad8", false, "\xFF\x48"}, {"Numpad1", false, "\xFF\x4F"},
+        {"Numpad0", false, "\xFF\x52"}, {"NumpadDecimal", false, "\xFF\x53"}, {"Numpad5", false, ""},
+        // Letters come as text, modifiers alone give nothing, unknown names neither.
+        {"KeyA", true, ""},             {"ShiftLeft", true, ""},         {"", false, ""},
+        {"F13", true, ""},              {"arrowup", true, ""},
     };
     for (const KeyCase& c : cases)
-        EXPECT_EQ(keyStringOfUsage(c.usage, c.numLock), c.key) << "usage " << c.usage;
+        EXPECT_EQ(keyStringOfCode(c.code, c.numLock), c.key) << "code " << c.code;
 }
 
 TEST(PressedKeys, FunctionKeysOneToTenAreScanCodes59To68)
 {
-    for (int n = 0; n < 10; ++n)
-        EXPECT_EQ(keyStringOfUsage(0x3A + n, true), std::string("\xFF") + char(59 + n)) << "F" << n + 1;
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(keyStringOfCode("F" + std::to_string(n), true), std::string("\xFF") + char(58 + n))
+            << "F" << n;
 }
 
 }  // namespace

@@ -39,13 +39,6 @@ private:
 
 // --- key translation, free of SDL so that it can be tested on its own --------------------
 
-// Typed text as key strings: each character as its one code page 437 byte (ASCII as it
-// is, the upper half of the code page by table); a character without a byte in the code
-// page, a control character and malformed UTF-8 are dropped.
-std::string cp437FromUtf8(std::string_view utf8);
-
 // The key string of a pressed key that types no text, by the key's USB HID usage id (the
-// scan code SDL reports): Enter 13, Escape 27, Backspace 8, Tab 9, and 0xFF followed by
-// the PC keyboard scan code for cursor, editing and function keys. The number pad's keys
-// count as editing and cursor keys while Num Lock is off. Empty for every other key.
+// scan code SDL reports), through the shared key table (platform/common/KeyTable.h).
 std::string keyStringOfUsage(int usage, bool numLock);

@@ -3,7 +3,7 @@
 // window never shows half a frame. Larger windows get a crisp whole-multiple copy of the
 // page, made with nearest-neighbour sampling into a target texture and then fitted
 // smoothly, so that text neither blurs at whole multiples nor smears in between.
-#include "surface/SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
 
@@ -16,97 +16,30 @@
 #include <thread>
 #include <utility>
 
+#include "platform/common/KeyTable.h"
+#include "platform/common/PictureFit.h"
+
 namespace {
 
 // --- key translation ------------------------------------------------------------------
 
-// Unicode code points of the code page 437 bytes 0x80..0xFF, in byte order.
-constexpr std::array<char16_t, 128> cp437UpperHalf = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+struct UsageCode {
+    int usage;              // USB HID usage id, as SDL's scan codes number the keys
+    std::string_view code;  // the key's UI Events code name
 };
 
-// The code page 437 byte of a code point, or -1 when it has none (control characters
-// included: they are never typed text).
-int cp437ByteOf(char32_t codePoint)
-{
-    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<int>(codePoint);
-    auto found = std::find(cp437UpperHalf.begin(), cp437UpperHalf.end(), codePoint);
-    if (found == cp437UpperHalf.end()) return -1;
-    return 0x80 + static_cast<int>(found - cp437UpperHalf.begin());
-}
-
-// Decodes the UTF-8 sequence at text[at]; advances at past it (or past one byte when it is
-// malformed, returning an invalid code point).
-char32_t nextCodePoint(std::string_view text, std::size_t& at)
-{
-    constexpr char32_t invalid = 0xFFFFFFFF;
-    auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) return lead;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0 || lead > 0xF4) return invalid;
-    char32_t codePoint = lead & (0x3F >> more);
-    std::size_t start = at;
-    for (int i = 0; i < more; ++i) {
-        if (at >= text.size()) return invalid;
-        auto next = static_cast<unsigned char>(text[at]);
-        if ((next & 0xC0) != 0x80) return invalid;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-        ++at;
-    }
-    constexpr std::array<char32_t, 4> smallest = {0, 0x80, 0x800, 0x10000};
-    bool overlong = codePoint < smallest[static_cast<std::size_t>(more)];
-    bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (overlong || surrogate || codePoint > 0x10FFFF) {
-        at = start;
-        return invalid;
-    }
-    return codePoint;
-}
-
-struct UsageKey {
-    int usage;        // USB HID usage id, as SDL's scan codes number the keys
-    const char* key;  // the key string
-};
-
-// Keys that type no text. Two-byte strings are 0xFF and the PC scan code.
-constexpr std::array<UsageKey, 27> usageKeys = {{
-    {0x28, "\r"},     {0x58, "\r"},     {0x29, "\x1B"},   {0x2A, "\b"},     {0x2B, "\t"},
-    {0x3A, "\xFF;"},  {0x3B, "\xFF<"},  {0x3C, "\xFF="},  {0x3D, "\xFF>"},  {0x3E, "\xFF?"},
-    {0x3F, "\xFF@"},  {0x40, "\xFF" "A"}, {0x41, "\xFF" "B"}, {0x42, "\xFF" "C"}, {0x43, "\xFF" "D"},
-    {0x44, "\xFF\x85"}, {0x45, "\xFF\x86"},
-    {0x49, "\xFFR"},  {0x4A, "\xFFG"},  {0x4B, "\xFFI"},  {0x4C, "\xFFS"},  {0x4D, "\xFFO"},
-    {0x4E, "\xFFQ"},  {0x4F, "\xFFM"},  {0x50, "\xFFK"},  {0x51, "\xFFP"},  {0x52, "\xFFH"},
+// The keys of the shared key table that type no text, by the number SDL gives them.
+constexpr std::array<UsageCode, 37> usageCodes = {{
+    {0x28, "Enter"}, {0x58, "NumpadEnter"}, {0x29, "Escape"}, {0x2A, "Backspace"}, {0x2B, "Tab"},
+    {0x3A, "F1"}, {0x3B, "F2"}, {0x3C, "F3"}, {0x3D, "F4"}, {0x3E, "F5"}, {0x3F, "F6"},
+    {0x40, "F7"}, {0x41, "F8"}, {0x42, "F9"}, {0x43, "F10"}, {0x44, "F11"}, {0x45, "F12"},
+    {0x49, "Insert"}, {0x4A, "Home"}, {0x4B, "PageUp"}, {0x4C, "Delete"}, {0x4D, "End"},
+    {0x4E, "PageDown"}, {0x4F, "ArrowRight"}, {0x50, "ArrowLeft"}, {0x51, "ArrowDown"},
+    {0x52, "ArrowUp"},
+    {0x59, "Numpad1"}, {0x5A, "Numpad2"}, {0x5B, "Numpad3"}, {0x5C, "Numpad4"},
+    {0x5E, "Numpad6"}, {0x5F, "Numpad7"}, {0x60, "Numpad8"}, {0x61, "Numpad9"},
+    {0x62, "Numpad0"}, {0x63, "NumpadDecimal"},
 }};
-
-// The number pad while Num Lock is off: 1 End, 2 Down, 3 PgDn, 4 Left, 6 Right, 7 Home,
-// 8 Up, 9 PgUp, 0 Insert, point Delete.
-constexpr std::array<UsageKey, 10> numberPadKeys = {{
-    {0x59, "\xFFO"}, {0x5A, "\xFFP"}, {0x5B, "\xFFQ"}, {0x5C, "\xFFK"}, {0x5E, "\xFFM"},
-    {0x5F, "\xFFG"}, {0x60, "\xFFH"}, {0x61, "\xFFI"}, {0x62, "\xFFR"}, {0x63, "\xFFS"},
-}};
-
-template <std::size_t N>
-const char* keyOfUsage(const std::array<UsageKey, N>& table, int usage)
-{
-    auto found = std::find_if(table.begin(), table.end(),
-                              [usage](const UsageKey& entry) { return entry.usage == usage; });
-    return found == table.end() ? nullptr : found->key;
-}
 
 static_assert(SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_F1 == 0x3A && SDL_SCANCODE_KP_8 == 0x60,
               "SDL numbers its scan codes by USB HID usage id");
@@ -137,24 +70,6 @@ int maskOfButton(Uint8 button)
     case SDL_BUTTON_MIDDLE: return 4;
     default: return 0;
     }
-}
-
-// Where the picture goes in an output of outW x outH pixels: the largest rectangle of the
-// page's aspect, centred. whole is the largest whole multiple of the page that fits.
-struct Fit {
-    SDL_Rect rect;
-    int whole;
-    bool exact;  // rect is exactly the page times whole
-};
-
-Fit fitPicture(int outW, int outH, int pageW, int pageH)
-{
-    double scale = std::min(static_cast<double>(outW) / pageW, static_cast<double>(outH) / pageH);
-    int w = std::max(1, static_cast<int>(std::lround(pageW * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(pageH * scale)));
-    int whole = static_cast<int>(std::floor(scale));
-    bool exact = whole >= 1 && w == pageW * whole && h == pageH * whole;
-    return {{(outW - w) / 2, (outH - h) / 2, w, h}, whole, exact};
 }
 
 constexpr MouseState outsideMouse{-1, -1, -1, -1, -1};
@@ -200,22 +115,11 @@ std::string unreachableDisplayReason()
 
 }  // namespace
 
-std::string cp437FromUtf8(std::string_view utf8)
-{
-    std::string bytes;
-    for (std::size_t at = 0; at < utf8.size();) {
-        int byte = cp437ByteOf(nextCodePoint(utf8, at));
-        if (byte >= 0) bytes.push_back(static_cast<char>(byte));
-    }
-    return bytes;
-}
-
 std::string keyStringOfUsage(int usage, bool numLock)
 {
-    if (const char* key = keyOfUsage(usageKeys, usage)) return key;
-    if (numLock) return {};
-    const char* key = keyOfUsage(numberPadKeys, usage);
-    return key ? key : std::string{};
+    auto found = std::find_if(usageCodes.begin(), usageCodes.end(),
+                              [usage](const UsageCode& entry) { return entry.usage == usage; });
+    return found == usageCodes.end() ? std::string{} : keyStringOfCode(found->code, numLock);
 }
 
 // --- the window -------------------------------------------------------------------------
@@ -348,7 +252,8 @@ struct SdlBackend::Window {
         int outW = 0;
         int outH = 0;
         SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        Fit fit = fitPicture(outW, outH, pageW, pageH);
+        PictureFit fit = fitPicture(outW, outH, pageW, pageH);
+        SDL_Rect rect{fit.x, fit.y, fit.width, fit.height};
         SDL_Texture* source = page;
         if (hasPicture && fit.exact) {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
@@ -359,7 +264,7 @@ struct SdlBackend::Window {
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        if (hasPicture && source) SDL_RenderCopy(renderer, source, nullptr, &fit.rect);
+        if (hasPicture && source) SDL_RenderCopy(renderer, source, nullptr, &rect);
         SDL_RenderPresent(renderer);
     }
 
@@ -376,10 +281,7 @@ struct SdlBackend::Window {
         // Window coordinates to output pixels (they differ on HiDPI screens), then to the page.
         double outX = (winX + 0.5) * outW / winW;
         double outY = (winY + 0.5) * outH / winH;
-        Fit fit = fitPicture(outW, outH, pageW, pageH);
-        x = static_cast<int>(std::floor((outX - fit.rect.x) * pageW / fit.rect.w));
-        y = static_cast<int>(std::floor((outY - fit.rect.y) * pageH / fit.rect.h));
-        return x >= 0 && y >= 0 && x < pageW && y < pageH;
+        return pagePointOf(fitPicture(outW, outH, pageW, pageH), pageW, pageH, outX, outY, x, y);
     }
 
     void handle(const SDL_Event& event, KeyBuffer& keys)
