@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the whole suite, then
-# the unit and headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test of every platform: the
+# browser and Windows builds, the whole suite of the desktop build (which drives the browser
+# and Windows programs too), then the unit and headless tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzzers for a short fixed budget.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-ensurePackages "${buildPackages[@]}" "${testPackages[@]}"
+ensurePackages "${buildPackages[@]}" "${testPackages[@]}" \
+               ${webPackages[@]+"${webPackages[@]}"} ${windowsPackages[@]+"${windowsPackages[@]}"} \
+               ${fuzzPackages[@]+"${fuzzPackages[@]}"}
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DOPTIK_TESTS=ON -DOPTIK_BENCHMARKS=ON -DOPTIK_WINDOW=ON >/dev/null

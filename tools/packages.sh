@@ -25,3 +25,9 @@ buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
 # real X input and window capture, desktop-file and metadata validators, packaging tools.
 testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
               x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev)
+# The browser build and its tests: emscripten, the browsers, node for the test driver.
+webPackages=()
+# The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
+windowsPackages=()
+# The fuzzers: clang with libFuzzer and the sanitizers.
+fuzzPackages=()
