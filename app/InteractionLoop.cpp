@@ -10,6 +10,7 @@
 
 #include "app/BenchState.h"
 #include "app/Frame.h"
+#include "app/PanelHit.h"
 #include "furniture/InfoCard.h"
 #include "surface/Surface.h"
 
@@ -22,7 +23,6 @@ constexpr std::array<std::string_view, 2> quitKeys{"e", closeKey};
 
 constexpr int clickMask = 1;  // the left button held alone
 constexpr int clickPauseMs = 150;
-constexpr int buttonHeight = 20;
 constexpr int objectStepPx = 4;
 // Leftward moves act only while objectX is above this; a step of 4 after a step of 2 ends
 // at -542, the leftmost position.
@@ -59,7 +59,7 @@ struct PanelCommand {
     bool setsRedraw;  // false for "Ende" (never returns) and the info card (sets it itself)
 };
 
-// In the order a click pass tests them; the x ranges do not overlap, so at most one is hit.
+// One row per control; the clickable areas do not overlap, so a pointer means at most one.
 constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
     {objectLeftButton, [] { return bench.objectX > leftmostObjectX; },
      [] { bench.objectX -= objectStepPx; }, true},
@@ -86,16 +86,11 @@ void applyKeyCommand()
     }
 }
 
-bool pointerOn(const PanelButton& button)
+void applyPanelControl(PointerKind kind)
 {
-    return bench.panelY < bench.mouseY && bench.mouseY < bench.panelY + buttonHeight
-           && button.left < bench.mouseX && bench.mouseX < button.left + button.width;
-}
-
-void applyPanelControl()
-{
+    const PanelControl meant = controlMeantBy(kind);
     for (const PanelCommand& command : panelCommands) {
-        if (!pointerOn(bench.panel[command.control])) continue;
+        if (command.control != meant) continue;
         if (!command.acts()) return;
         command.action();
         if (command.setsRedraw) bench.lastKey.assign(1, redrawToken);
@@ -122,7 +117,7 @@ bool runLoopPass()
     bench.mouseY = mouse.y;
     bench.mouseButtons = mouse.buttons;
     if (bench.mouseButtons == clickMask) {
-        applyPanelControl();
+        applyPanelControl(mouse.kind);
         // Also when nothing was hit: a held button repeats once per pass at this pace.
         timedWait(clickPauseMs);
     }

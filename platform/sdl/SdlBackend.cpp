@@ -72,6 +72,11 @@ int maskOfButton(Uint8 button)
     }
 }
 
+PointerKind kindOf(Uint32 mouseId)
+{
+    return mouseId == SDL_TOUCH_MOUSEID ? PointerKind::touch : PointerKind::mouse;
+}
+
 constexpr MouseState outsideMouse{-1, -1, -1, -1, -1};
 
 bool isSet(const char* variable)
@@ -147,6 +152,8 @@ struct SdlBackend::Window {
     int pressedSincePoll = 0;           // presses not yet seen by a poll
     int pressX = -1;                    // where the last of them happened
     int pressY = -1;
+    // SDL turns touches into mouse events from its touch device; a finger gets the touch help.
+    PointerKind kind = PointerKind::mouse;
     std::uint64_t lastTakeEnd = 0;
     bool lastTakeHadEvents = false;
 
@@ -297,6 +304,7 @@ struct SdlBackend::Window {
             break;
         }
         case SDL_MOUSEMOTION:
+            kind = kindOf(event.motion.which);
             pointerX = event.motion.x;
             pointerY = event.motion.y;
             break;
@@ -309,6 +317,7 @@ struct SdlBackend::Window {
             pressedSincePoll |= maskOfButton(event.button.button);
             pressX = pointerX;
             pressY = pointerY;
+            kind = kindOf(event.button.which);
             break;
         case SDL_MOUSEBUTTONUP:
             pointerX = event.button.x;
@@ -463,7 +472,7 @@ MouseState SdlBackend::mouse()
     bool active = w.focused && (w.inside || pressed);
     if (!active || !w.onPage(pressed ? w.pressX : w.pointerX, pressed ? w.pressY : w.pointerY, x, y))
         return outsideMouse;
-    return {x, y, 0, buttons, 0};
+    return {x, y, 0, buttons, 0, w.kind};
 }
 
 std::uint64_t SdlBackend::milliseconds() { return steadyMilliseconds(); }
