@@ -54,11 +54,11 @@ std::uint64_t steadyMilliseconds()
 }
 
 // A takeEvents that follows an empty one within this time belongs to a polling loop with
-// nothing to do; it waits up to idleWaitMs for an event instead of returning at once. An
-// arriving event ends the wait at once, and the call after one that brought events or left
-// a key waiting never waits, so the frame that a key or click causes is not held up.
+// nothing to do: unless a mouse button is held (the loop then repeats the click at its own
+// pace), it sleeps until the window's next event instead of returning at once, so that an
+// untouched program costs nothing. The call after one that brought events or left a key
+// waiting never waits, so the frame that a key or click causes is not held up.
 constexpr std::uint64_t busyPollGapMs = 3;
-constexpr int idleWaitMs = 20;
 // Waits are cut into slices of at most this length, the window's events pumped between.
 constexpr int sleepSliceMs = 10;
 
@@ -435,9 +435,10 @@ void SdlBackend::takeEvents(KeyBuffer& keys)
     w.showOnce();
     bool any = w.drain(keys);
     bool idlePolling = !w.lastTakeHadEvents && steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
-    if (!any && keys.empty() && idlePolling && !w.needsRedraw) {
+    bool buttonDown = w.heldButtons != 0 || w.pressedSincePoll != 0;
+    if (!any && keys.empty() && idlePolling && !w.needsRedraw && !buttonDown) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, idleWaitMs)) {
+        if (SDL_WaitEvent(&event)) {
             w.handle(event, keys);
             w.drain(keys);
             any = true;

@@ -1,7 +1,7 @@
 // The real window: an SDL2 backend for the surface. It shows the visible page in a
 // resizable desktop window (1:1 at 800 x 600, scaled with its aspect kept and letterboxed
 // when larger or smaller), turns keyboard events into code page 437 key strings and the
-// pointer into the surface's mouse state, and idles instead of spinning while the program
+// pointer into the surface's mouse state, and sleeps instead of spinning while the program
 // polls with nothing happening. SDL itself is seen only by SdlBackend.cpp.
 #pragma once
 
@@ -22,8 +22,8 @@ public:
 
     bool open(int width, int height, const std::string& title, std::string& why) override;
     void present(std::span<const std::uint32_t> pixels) override;
-    // Waits up to a few milliseconds for an event when called again at once with nothing
-    // pending, so that a polling loop idles instead of spinning.
+    // Sleeps until the window's next event when called again at once with nothing pending
+    // and no mouse button held, so that a polling loop idles instead of spinning.
     void takeEvents(KeyBuffer& keys) override;
     void takeDueEvents(KeyBuffer& keys) override;
     MouseState mouse() override;

@@ -1,10 +1,11 @@
 // Measures the real window on a private X server: start-up to the first frame and peak
 // memory of optikbank against the bare SDL2 floor program, the processor time optikbank
-// takes while nothing happens, and how long a key takes to reach the screen.
+// takes and how often it wakes while nothing happens, and how long a key takes to reach the screen.
 // Usage: measure_window OPTIKBANK SDL_FLOOR [RUNS]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -60,22 +61,48 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Time the process has spent on a processor, in seconds.
-double processorSeconds(pid_t pid)
+// Time the process has spent on a processor, in seconds, and how often it was put on one
+// (its wake-ups), summed over its threads.
+struct ProcessorUse {
+    double seconds = 0;
+    double runs = 0;
+};
+
+ProcessorUse processorUse(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    double nanoseconds = 0;
-    stat >> nanoseconds;
-    return nanoseconds / 1e9;
+    ProcessorUse use;
+    std::error_code error;
+    std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double nanoseconds = 0, waited = 0, runs = 0;
+        stat >> nanoseconds >> waited >> runs;
+        use.seconds += nanoseconds / 1e9;
+        use.runs += runs;
+    }
+    return use;
 }
 
-double idleShare(pid_t pid, double seconds)
+struct IdleFigures {
+    double share;           // of one core
+    double wakeupsPerSecond;
+};
+
+IdleFigures idleFigures(pid_t pid, double seconds)
 {
     std::this_thread::sleep_for(Millis(1000));  // let start-up settle
-    double before = processorSeconds(pid);
+    ProcessorUse before = processorUse(pid);
     double begin = secondsNow();
     std::this_thread::sleep_for(Millis(static_cast<int>(seconds * 1000)));
-    return (processorSeconds(pid) - before) / (secondsNow() - begin);
+    ProcessorUse after = processorUse(pid);
+    double elapsed = secondsNow() - begin;
+    return {(after.seconds - before.seconds) / elapsed, (after.runs - before.runs) / elapsed};
+}
+
+void printIdle(const char* when, IdleFigures figures)
+{
+    std::printf("idle over 10 s, %s: %.3f %% of one core, %.1f wake-ups per second\n", when,
+                100 * figures.share, figures.wakeupsPerSecond);
 }
 
 // Seconds from sending a key until the window shows a changed picture, per key.
@@ -130,12 +157,10 @@ int main(int argc, char** argv)
     ChildProcess child(program, x.name());
     if (!waitForFirstFrame(x, fileName(program), child.pid())) return 1;
     XWindowId window = findWindow(x, fileName(program), child.pid(), patience);
-    std::printf("idle processor share, window without focus: %.2f %% of one core\n",
-                100 * idleShare(child.pid(), 10));
+    printIdle("window without focus", idleFigures(child.pid(), 10));
     giveFocus(x, window);
     movePointer(x, window, 400, 200);
-    std::printf("idle processor share, focused, pointer inside: %.2f %% of one core\n",
-                100 * idleShare(child.pid(), 10));
+    printIdle("focused, pointer inside", idleFigures(child.pid(), 10));
     auto latencies = keyLatencies(x, window, 40);
     std::printf("key to screen (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
                 median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
