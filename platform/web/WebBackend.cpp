@@ -1,0 +1,238 @@
+// The browser backend: the canvas, the waits through Asyncify, and the functions the page
+// calls with its events.
+#include "platform/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/common/KeyTable.h"
+
+namespace {
+
+WebBackend* current = nullptr;
+
+// Page pixels 0xAARRGGBB to the canvas's bytes R, G, B, A (as a little-endian word:
+// 0xAABBGGRR), opaque: the page shows red, green and blue only.
+inline std::uint32_t canvasPixel(std::uint32_t pixel)
+{
+    return 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
+// --- the page side (page.js keeps the canvas and the DOM in `optikPage`) -------------------
+
+EM_JS(int, pageOpen, (int width, int height, const char* title), {
+    return optikPage.open(width, height, UTF8ToString(title)) ? 1 : 0;
+});
+
+EM_JS(void, pagePresenting, (), {
+    optikPage.presenting();
+});
+
+EM_JS(void, pageShow, (const void* rgba, int width, int height), {
+    optikPage.show(rgba, width, height);
+});
+
+EM_JS(void, pageShowEnding, (int code), {
+    optikPage.showEnding(code);
+});
+
+// Resolves at the next key or press that the page reports (see optikPage.wake).
+EM_ASYNC_JS(void, pageWaitForEvent, (), {
+    await new Promise((resolve) => { optikPage.waiting = resolve; });
+});
+
+// A wait that nothing ends: after the program's end the page keeps its picture and notice.
+EM_ASYNC_JS(void, pageWaitForever, (), {
+    await new Promise(() => {});
+});
+
+}  // namespace
+
+WebBackend::WebBackend() { current = this; }
+
+WebBackend::~WebBackend()
+{
+    if (current == this) current = nullptr;
+}
+
+bool WebBackend::open(int width, int height, const std::string& title, std::string& why)
+{
+    pageW_ = width;
+    pageH_ = height;
+    hasPicture_ = false;
+    shown_.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0u);
+    if (!pageOpen(width, height, title.c_str())) {
+        why = "the browser gives the page no 2D canvas";
+        return false;
+    }
+    return true;
+}
+
+void WebBackend::present(std::span<const std::uint32_t> pixels)
+{
+    const std::size_t count = shown_.size();
+    if (pixels.size() < count) return;
+    pagePresenting();
+    // The canvas appears with the first picture, not with the blank pages that come before.
+    if (!hasPicture_) {
+        bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                                 [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+        if (blank) return;
+    }
+    bool changed = !hasPicture_;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t pixel = canvasPixel(pixels[i]);
+        changed |= pixel != shown_[i];
+        shown_[i] = pixel;
+    }
+    if (!changed) return;
+    hasPicture_ = true;
+    pageShow(shown_.data(), pageW_, pageH_);
+}
+
+void WebBackend::moveKeys(KeyBuffer& keys)
+{
+    while (!pending_.empty()) {
+        keys.push(std::move(pending_.front()));
+        pending_.pop_front();
+    }
+}
+
+void WebBackend::takeEvents(KeyBuffer& keys)
+{
+    // A poll right after one that found nothing, with no wait between, belongs to a loop with
+    // nothing to do: it sleeps until a key or a press arrives. Moves and focus changes only
+    // update the pointer, which the program reads at its next poll.
+    const bool idle = eventsSinceTake_ == 0 && pending_.empty() && keys.empty()
+                      && !pointer_.pressPending() && !lastTakeHadEvents_ && !sleptSinceTake_;
+    if (idle) pageWaitForEvent();
+    lastTakeHadEvents_ = eventsSinceTake_ != 0 || !keys.empty() || !pending_.empty();
+    eventsSinceTake_ = 0;
+    sleptSinceTake_ = false;
+    moveKeys(keys);
+}
+
+void WebBackend::takeDueEvents(KeyBuffer& keys) { moveKeys(keys); }
+
+MouseState WebBackend::mouse() { return pointer_.poll(); }
+
+std::uint64_t WebBackend::milliseconds()
+{
+    return static_cast<std::uint64_t>(emscripten_get_now());
+}
+
+void WebBackend::sleep(int milliseconds)
+{
+    emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
+    sleptSinceTake_ = true;
+}
+
+void WebBackend::end(int code)
+{
+    pageShowEnding(code);
+    for (;;) pageWaitForever();
+}
+
+void WebBackend::keyString(std::string key)
+{
+    if (key.empty()) return;
+    // Between two polls at most a key buffer's worth waits; the oldest goes first.
+    if (pending_.size() == KeyBuffer::capacity) pending_.pop_front();
+    pending_.push_back(std::move(key));
+    ++eventsSinceTake_;
+}
+
+void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double deviceY)
+{
+    int x = -1;
+    int y = -1;
+    bool onPicture = pagePointOf(layout_.picture, pageW_, pageH_, deviceX, deviceY, x, y);
+    bool wasPending = pointer_.pressPending();
+    pointer_.update(kind, onPicture, x, y, buttons);
+    if (pointer_.pressPending() && !wasPending) ++eventsSinceTake_;
+}
+
+void WebBackend::pointerLeft() { pointer_.leave(); }
+
+void WebBackend::setActive(bool active) { pointer_.setActive(active); }
+
+const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int margin)
+{
+    layout_ = layoutPage(viewW, viewH, control, margin, pageW_, pageH_);
+    return layout_;
+}
+
+// --- the functions page.js calls ------------------------------------------------------------
+// Each only records the event; the program takes it at its next poll. They return whether the
+// event meant something to the program, so that the page keeps the browser's default otherwise.
+
+namespace {
+
+char keyCodeName[32];
+int layoutResult[8];
+
+PointerKind pointerKindOf(int kind)
+{
+    return kind == 1 ? PointerKind::touch : kind == 2 ? PointerKind::pen : PointerKind::mouse;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where the page writes a key's UI Events code name (NUL-terminated) before optik_key_code.
+EMSCRIPTEN_KEEPALIVE char* optik_key_code_name() { return keyCodeName; }
+
+// A key that typed the character codePoint.
+EMSCRIPTEN_KEEPALIVE int optik_key_text(int codePoint)
+{
+    int byte = cp437ByteOf(static_cast<char32_t>(codePoint));
+    if (!current || byte < 0) return 0;
+    current->keyString(std::string(1, static_cast<char>(byte)));
+    return 1;
+}
+
+// A key that types no text, named in optik_key_code_name().
+EMSCRIPTEN_KEEPALIVE int optik_key_code(int numLock)
+{
+    keyCodeName[sizeof keyCodeName - 1] = '\0';
+    std::string key = keyStringOfCode(keyCodeName, numLock != 0);
+    if (!current || key.empty()) return 0;
+    current->keyString(std::move(key));
+    return 1;
+}
+
+// kind 0 mouse, 1 touch, 2 pen; (x, y) in device pixels of the viewport.
+EMSCRIPTEN_KEEPALIVE void optik_pointer(int kind, int buttons, double x, double y)
+{
+    if (current) current->pointer(pointerKindOf(kind), buttons, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void optik_pointer_left()
+{
+    if (current) current->pointerLeft();
+}
+
+// The page has the focus and is visible.
+EMSCRIPTEN_KEEPALIVE void optik_active(int active)
+{
+    if (current) current->setActive(active != 0);
+}
+
+// The layout for a viewport of viewW x viewH device pixels, as eight numbers: the picture's
+// x, y, width, height and whole multiple, whether the control shows, and its x and y.
+EMSCRIPTEN_KEEPALIVE int* optik_layout(int viewW, int viewH, int control, int margin)
+{
+    if (!current) return nullptr;
+    const PageLayout& layout = current->relayout(viewW, viewH, control, margin);
+    const PictureFit& fit = layout.picture;
+    int values[8] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
+                     layout.controlX, layout.controlY};
+    std::copy(std::begin(values), std::end(values), layoutResult);
+    return layoutResult;
+}
+
+}  // extern "C"

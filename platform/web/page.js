@@ -1,0 +1,275 @@
+// The page around the program: the canvas that shows the picture, fitted to the window; the
+// fullscreen control; the notice when the program has ended; and the events the program
+// polls, forwarded to the backend's exported functions (WebBackend.cpp). Runs before the
+// program starts; emscripten places it in front of its own code.
+var optikPage = (function () {
+  'use strict';
+
+  var controlCss = 40;   // the fullscreen control's side, CSS pixels
+  var marginCss = 6;
+  var browserKeys = ['F5', 'F11', 'F12'];  // the browser's own, like every Ctrl, Alt, Meta chord
+
+  var page = {waiting: null};
+  var canvas = null;
+  var context = null;
+  var control = null;
+  var ending = null;
+  var pageW = 0;
+  var pageH = 0;
+  var frames = 0;
+  var opened = false;
+  var ended = false;
+  var laidOut = {w: 0, h: 0, ratio: 0, control: false};
+
+  function element(tag, className, text) {
+    var made = document.createElement(tag);
+    if (className) made.className = className;
+    if (text) made.textContent = text;
+    return made;
+  }
+
+  function ratio() {
+    return window.devicePixelRatio || 1;
+  }
+
+  function fullscreenEnabled() {
+    return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  }
+
+  function fullscreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+
+  // The four corners of a frame: "enter fullscreen", or pointing inwards to leave it.
+  function controlIcon(leave) {
+    var ns = 'http://www.w3.org/2000/svg';
+    var svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('aria-hidden', 'true');
+    var path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', leave
+      ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5'
+      : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5');
+    svg.appendChild(path);
+    return svg;
+  }
+
+  function updateControl() {
+    var leave = !!fullscreenElement();
+    var label = leave ? 'Vollbild beenden' : 'Vollbild';
+    control.setAttribute('aria-label', label);
+    control.title = label;
+    control.replaceChildren(controlIcon(leave));
+  }
+
+  function toggleFullscreen() {
+    var root = document.documentElement;
+    if (fullscreenElement()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else {
+      var request = root.requestFullscreen || root.webkitRequestFullscreen;
+      var asked = request.call(root);
+      if (asked && asked.catch) asked.catch(function () {});
+    }
+    // Keys go to the program again, not to the control.
+    control.blur();
+  }
+
+  // Places the canvas and the control for the window as it is now, by the backend's rule:
+  // whole multiples of device pixels, crisp; below 1 x a smooth fit.
+  function layout() {
+    if (!opened) return;
+    var r = ratio();
+    var viewW = Math.round(window.innerWidth * r);
+    var viewH = Math.round(window.innerHeight * r);
+    var side = fullscreenEnabled() && !ended ? Math.round(controlCss * r) : 0;
+    var at = Module._optik_layout(viewW, viewH, side, Math.round(marginCss * r)) >> 2;
+    var v = HEAP32.subarray(at, at + 8);
+    var style = canvas.style;
+    style.left = v[0] / r + 'px';
+    style.top = v[1] / r + 'px';
+    style.width = v[2] / r + 'px';
+    style.height = v[3] / r + 'px';
+    canvas.classList.toggle('optik-crisp', v[4] >= 1);
+    control.hidden = !v[5];
+    control.style.left = v[6] / r + 'px';
+    control.style.top = v[7] / r + 'px';
+    control.style.width = control.style.height = side / r + 'px';
+    laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r, control: side > 0};
+  }
+
+  // Zoom and moving to another screen change the ratio, often without a resize event.
+  function watchRatio() {
+    var query = window.matchMedia('(resolution: ' + ratio() + 'dppx)');
+    var changed = function () {
+      layout();
+      watchRatio();
+    };
+    if (query.addEventListener) query.addEventListener('change', changed, {once: true});
+  }
+
+  function layoutIfStale() {
+    if (laidOut.w !== window.innerWidth || laidOut.h !== window.innerHeight || laidOut.ratio !== ratio())
+      layout();
+  }
+
+  // The program waits for a key or a press (WebBackend::takeEvents); this ends the wait.
+  function wake() {
+    var resume = page.waiting;
+    if (!resume) return;
+    page.waiting = null;
+    resume();
+  }
+
+  // The program reads the pointer only while the page has the focus and is visible. A press
+  // on the page gives it the focus, so it counts: the first tap into a page embedded in a
+  // learning platform acts at once.
+  function reportActive(pressed) {
+    if (!opened || ended) return;
+    var visible = document.visibilityState !== 'hidden';
+    if (pressed === true && visible && !document.hasFocus()) window.focus();
+    var active = visible && (pressed === true || document.hasFocus());
+    Module._optik_active(active ? 1 : 0);
+  }
+
+  var codeName = 0;
+
+  function onKey(e) {
+    if (!opened || ended || e.isComposing || e.defaultPrevented) return;
+    if (e.target && e.target.tagName === 'BUTTON') return;
+    var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    if ((e.ctrlKey || e.altKey || e.metaKey) && !altGraph) return;
+    if (browserKeys.indexOf(e.code) >= 0) return;
+    var characters = Array.from(e.key || '');
+    var used;
+    if (characters.length === 1) {
+      used = Module._optik_key_text(characters[0].codePointAt(0));
+    } else {
+      if (!codeName) codeName = Module._optik_key_code_name();
+      var code = (e.code || '').slice(0, 31);
+      for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
+      HEAPU8[codeName + code.length] = 0;
+      used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0);
+    }
+    if (!used) return;
+    // Tab still moves the focus, so that the page never traps the keyboard.
+    if (e.code !== 'Tab') e.preventDefault();
+    wake();
+  }
+
+  var pointerKinds = {mouse: 0, touch: 1, pen: 2};
+
+  function onPointer(e) {
+    if (!opened || ended || !e.isPrimary) return;
+    var press = e.type === 'pointerdown';
+    if (press) reportActive(true);
+    var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
+    var r = ratio();
+    Module._optik_pointer(pointerKinds[e.pointerType] || 0, buttons, e.clientX * r, e.clientY * r);
+    if (press) wake();
+  }
+
+  function onPointerOut(e) {
+    if (!opened || ended || e.relatedTarget || !e.isPrimary) return;
+    Module._optik_pointer_left();
+  }
+
+  function registerOfflineSite() {
+    var installable = document.querySelector('link[rel="manifest"]');
+    if (!installable || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
+  function build() {
+    canvas = element('canvas', 'optik-picture');
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', 'Optische Bank mit Sammellinse');
+    control = element('button', 'optik-fullscreen');
+    control.type = 'button';
+    control.hidden = true;
+    control.addEventListener('click', toggleFullscreen);
+    updateControl();
+    document.body.appendChild(canvas);
+    document.body.appendChild(control);
+  }
+
+  function listen() {
+    window.addEventListener('keydown', onKey);
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
+      window.addEventListener(type, onPointer);
+    });
+    window.addEventListener('pointerout', onPointerOut);
+    window.addEventListener('focus', reportActive);
+    window.addEventListener('blur', reportActive);
+    document.addEventListener('visibilitychange', reportActive);
+    window.addEventListener('resize', layout);
+    document.addEventListener('fullscreenchange', function () {
+      updateControl();
+      layout();
+    });
+    document.addEventListener('webkitfullscreenchange', function () {
+      updateControl();
+      layout();
+    });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    watchRatio();
+  }
+
+  // --- called by the backend ----------------------------------------------------------------
+
+  page.open = function (width, height, title) {
+    if (!canvas) build();
+    context = canvas.getContext('2d', {alpha: false});
+    if (!context) return false;
+    pageW = canvas.width = width;
+    pageH = canvas.height = height;
+    if (title) document.title = title;
+    if (!opened) listen();
+    opened = true;
+    layout();
+    reportActive();
+    return true;
+  };
+
+  // The start of a present, so that its cost (conversion and upload) can be measured.
+  page.presenting = function () {
+    page.presentStart = performance.now();
+  };
+
+  page.show = function (rgba, width, height) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    layoutIfStale();
+    frames += 1;
+    page.lastPresentMs = performance.now() - page.presentStart;
+    canvas.dataset.frames = String(frames);
+    if (frames === 1) {
+      canvas.style.visibility = 'visible';
+      registerOfflineSite();
+    }
+  };
+
+  // The last picture stays, dimmed, under the notice; its button starts the program again
+  // from the start position by loading the page anew, which works offline too (the file
+  // is on the disk, the installed site in the service worker's cache).
+  page.showEnding = function (code) {
+    ended = true;
+    page.waiting = null;
+    control.hidden = true;
+    ending = element('div', 'optik-ending');
+    ending.setAttribute('role', 'dialog');
+    ending.setAttribute('aria-modal', 'true');
+    var box = element('div', 'optik-notice');
+    box.appendChild(element('p', 'optik-notice-title', 'Programm beendet'));
+    var again = element('button', 'optik-again', 'Neu starten');
+    again.type = 'button';
+    again.addEventListener('click', function () { location.reload(); });
+    box.appendChild(again);
+    ending.appendChild(box);
+    ending.dataset.code = String(code);
+    document.body.appendChild(ending);
+    again.focus();
+  };
+
+  return page;
+})();
