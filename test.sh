@@ -11,6 +11,11 @@ ensurePackages "${buildPackages[@]}" "${testPackages[@]}" \
                ${fuzzPackages[@]+"${fuzzPackages[@]}"}
 jobs=$(nproc)
 
+# The Windows program, its zip and its MSI (build-windows/dist/), and its unit tests as .exe
+# under Wine; the desktop suite below runs the program and the MSI end to end under Wine.
+cmake --workflow --preset windows
+ctest --test-dir build-windows --output-on-failure
+
 cmake -S . -B build -G Ninja -DOPTIK_TESTS=ON -DOPTIK_BENCHMARKS=ON -DOPTIK_WINDOW=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -28,6 +28,6 @@ testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool
 # The browser build and its tests: emscripten, the browsers, node for the test driver.
 webPackages=()
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
-windowsPackages=()
+windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl)
 # The fuzzers: clang with libFuzzer and the sanitizers.
 fuzzPackages=()
