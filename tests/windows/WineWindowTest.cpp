@@ -1,9 +1,6 @@
 // End to end under Wine: the Windows program of dist/ on a private X server, driven by real X
 // input. What its window shows is read back from the X server and compared, pixel for pixel,
 // with what the same program shows on the headless backend after the same input.
-//
-// Every test case runs its own wineserver on the prefix that the fixture made, so that Wine's
-// desktop process lives on this test's X server and dies with it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 #include "tests/e2e/XSession.h"
+#include "tests/windows/WineSession.h"
 
 namespace {
 
@@ -94,38 +92,18 @@ std::vector<std::uint32_t> doubled(const std::vector<std::uint32_t>& page)
     return field;
 }
 
-void wineEnvironment()
-{
-    setenv("WINEPREFIX", OPTIK_WINE_PREFIX, 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe,winebus.sys,wineusb.sys=", 1);
-    setenv("OPTIK_WINE_PROGRAM", program.c_str(), 1);
-}
-
-// wineserver's own commands; the server it starts keeps no pipe of the test open.
-void wineserver(const char* arguments)
-{
-    std::string command = std::string("wineserver ") + arguments + " </dev/null >/dev/null 2>&1";
-    [[maybe_unused]] int status = std::system(command.c_str());
-}
-
 class WineWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        wineEnvironment();
-        server = std::make_unique<XServer>(1800, 1300);
-        setenv("DISPLAY", server->name().c_str(), 1);
-        wineserver("-k");
-        wineserver("-w");
-        wineserver("-p");  // stays until killed, so that each start finds it running
+        desktop = std::make_unique<WineDesktop>();
+        server = &desktop->x();
     }
 
     static void TearDownTestSuite()
     {
-        wineserver("-k");
-        wineserver("-w");
-        server.reset();
+        server = nullptr;
+        desktop.reset();
     }
 
     // Starts the program, waits for its window and its first frame, and gives it the focus
@@ -135,7 +113,7 @@ protected:
         ASSERT_EQ(std::system(("test -f '" + program + "'").c_str()), 0)
             << program << " is missing: build it with  cmake --workflow --preset windows";
         if (!firstFrame) firstFrame = headlessPicture([](HeadlessBackend&) {});
-        running = std::make_unique<ChildProcess>(OPTIK_WINE_LAUNCHER, server->name());
+        running = startUnderWine(*desktop, program);
         window = findWindow(*server, "optikbank", running->pid(), patience);
         ASSERT_NE(window, 0u) << "no window titled optikbank appeared; stderr: "
                               << running->errorOutput();
@@ -165,7 +143,8 @@ protected:
         EXPECT_EQ(*status, 0);
     }
 
-    static inline std::unique_ptr<XServer> server;
+    static inline std::unique_ptr<WineDesktop> desktop;
+    static inline const XServer* server = nullptr;
     static inline std::optional<std::vector<std::uint32_t>> firstFrame;
     std::unique_ptr<ChildProcess> running;
     XWindowId window = 0;
@@ -191,8 +170,7 @@ TEST_F(WineWindowTest, ClickOnObjectRightKeyGAndUmlautsChangeThePictureAsHeadles
     click(objectRight);
     expectPicture(afterClick, "after the click on the object's \"->\" button");
     // Umlauts are keys that command nothing: a new frame, the same picture, no end.
-    for (const char* umlaut : {"adiaeresis", "odiaeresis", "udiaeresis", "ssharp", "Adiaeresis"})
-        pressKey(*server, umlaut);
+    for (const char* umlaut : germanKeysyms) pressKey(*server, umlaut);
     pressKey(*server, "g");
     expectPicture(afterKey, "after the umlauts and the key g");
     EXPECT_FALSE(running->waitExit(Millis(0)).has_value()) << "an umlaut ended the program";
