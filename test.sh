@@ -11,6 +11,11 @@ ensurePackages "${buildPackages[@]}" "${testPackages[@]}" \
                ${fuzzPackages[@]+"${fuzzPackages[@]}"}
 jobs=$(nproc)
 
+# The browser program (build-web/dist/: the single page and the site), and the pinned driver
+# of the browsers; the desktop suite below drives both outputs in the browsers (label web).
+cmake --workflow --preset web
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+
 # The Windows program, its zip and its MSI (build-windows/dist/), and its unit tests as .exe
 # under Wine; the desktop suite below runs the program and the MSI end to end under Wine.
 cmake --workflow --preset windows

@@ -25,8 +25,9 @@ buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
 # real X input and window capture, desktop-file and metadata validators, packaging tools.
 testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
               x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev)
-# The browser build and its tests: emscripten, the browsers, node for the test driver.
-webPackages=()
+# The browser build and its tests: emscripten, the browsers, node (whose npm installs the pinned
+# driver), rsvg-convert for the site's icons.
+webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl)
 # The fuzzers: clang with libFuzzer and the sanitizers.

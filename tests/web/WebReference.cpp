@@ -1,0 +1,95 @@
+// The pictures the browser program must show, rendered by the same program on the headless
+// backend after the same input, written as binary PPM files (800 x 600, RGB) into a folder.
+// Usage: web_reference <folder>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/BenchState.h"
+#include "app/Frame.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "surface/Surface.h"
+
+namespace {
+
+using Script = std::function<void(HeadlessBackend&)>;
+
+void press(HeadlessBackend& backend, int x, int y, PointerKind kind)
+{
+    backend.setMouse({x, y, 0, 1, 0, kind}, 0);
+    backend.setMouse({x, y, 0, 0, 0, kind}, 1);
+}
+
+struct Reference {
+    const char* name;
+    Script script;
+};
+
+// The object's "->" button is at (200..218, 321..339); the gap left of it, at x 197, is nearer
+// to it than to "<-".
+const Reference references[] = {
+    {"first", [](HeadlessBackend&) {}},
+    {"key-g", [](HeadlessBackend& b) { b.typeKey("g", 0); }},
+    {"click-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::mouse); }},
+    {"click-right-then-g",
+     [](HeadlessBackend& b) {
+         press(b, 209, 330, PointerKind::mouse);
+         b.typeKey("g", 1000);
+     }},
+    {"tap-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::touch); }},
+    {"tap-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::touch); }},
+    {"click-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::mouse); }},
+};
+
+std::vector<std::uint32_t> render(const Script& script)
+{
+    HeadlessBackend backend;
+    script(backend);
+    backend.setStallLimit(100);
+    bench = BenchState{};
+    attachBackend(&backend);
+    setProgramName("optikbank");
+    try {
+        runProgram();
+    } catch (const HeadlessStalled&) {
+    } catch (const ProcessEnded&) {
+    }
+    attachBackend(nullptr);
+    return backend.shown();
+}
+
+bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", surfaceWidth(), surfaceHeight());
+    std::vector<unsigned char> bytes;
+    bytes.reserve(pixels.size() * 3);
+    for (std::uint32_t pixel : pixels) {
+        bytes.push_back(static_cast<unsigned char>(pixel >> 16));
+        bytes.push_back(static_cast<unsigned char>(pixel >> 8));
+        bytes.push_back(static_cast<unsigned char>(pixel));
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    for (const Reference& reference : references) {
+        std::string path = std::string(argv[1]) + "/" + reference.name + ".ppm";
+        if (!writePpm(path, render(reference.script))) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

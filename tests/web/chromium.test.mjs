@@ -1,0 +1,307 @@
+// End to end in Chromium, driven over the DevTools protocol: the single page from file:// and
+// the site from a loopback server under the strict content security policy. Every picture is
+// compared, pixel for pixel, with what the program shows on the headless backend after the
+// same input (web_reference).
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import puppeteer from 'puppeteer-core';
+
+import * as h from './harness.mjs';
+
+h.requireOutputs();
+const reference = h.loadReferences();
+
+// Page pixels of the panel's controls (centres) and of a point in the gap beside "->".
+const objectRight = {x: 209, y: 330};
+const besideObjectRight = {x: 197, y: 330};
+const endButton = {x: 765, y: 330};
+
+let browser;
+let server;
+const framePage = '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Kurs</title></head>' +
+  '<body><iframe src="/index.html" allow="fullscreen" width="1000" height="700"></iframe></body></html>';
+
+before(async () => {
+  server = await h.serve(join(h.dist, 'site'), {'/frame.html': framePage});
+  browser = await puppeteer.launch({
+    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: h.chromiumArguments(h.freshProfile('chromium')),
+    defaultViewport: null,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// --- driving one page -----------------------------------------------------------------------
+
+const frames = (page) => page.evaluate(() => +(document.querySelector('canvas')?.dataset.frames ?? 0));
+
+async function waitForFrames(page, count) {
+  await page.waitForFunction((n) => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= n,
+                             {timeout: h.patience, polling: 'mutation'}, count);
+}
+
+// A new page in a context of its own (no service worker or cache shared with other tests).
+async function openProgram(t, url, {width = 800, height = 600, ratio = 1} = {}) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: true});
+  await page.goto(url);
+  await waitForFrames(page, 1);
+  return {page, context, problems};
+}
+
+const screenshot = async (page) => h.readPng(await page.screenshot({type: 'png'}));
+
+// What the canvas holds, whatever its size on the page.
+async function canvasPicture(page) {
+  const rgba = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+  });
+  return h.fromRgba(h.pageW, h.pageH, rgba);
+}
+
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height, shown: !e.hidden};
+    };
+    return {
+      canvas: box(document.querySelector('canvas')),
+      control: box(document.querySelector('.optik-fullscreen')),
+      ratio: devicePixelRatio,
+      crisp: document.querySelector('canvas').classList.contains('optik-crisp'),
+    };
+  });
+}
+
+// The CSS point at the centre of page pixel p.
+async function cssPoint(page, p) {
+  const {canvas} = await layoutOf(page);
+  return {x: canvas.left + (p.x + 0.5) * canvas.width / h.pageW,
+          y: canvas.top + (p.y + 0.5) * canvas.height / h.pageH};
+}
+
+async function click(page, p) {
+  const at = await cssPoint(page, p);
+  await page.mouse.click(at.x, at.y);
+}
+
+async function tap(page, p) {
+  const at = await cssPoint(page, p);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Acts, then waits for the next picture.
+async function expectNewPicture(page, act) {
+  const before = await frames(page);
+  await act();
+  await waitForFrames(page, before + 1);
+}
+
+async function expectShown(page, expected, what, placement) {
+  assert.equal(h.difference(await screenshot(page), expected, placement), 'equal', what);
+}
+
+async function expectEndingAndRestart(page, what) {
+  await page.waitForSelector('.optik-ending', {timeout: h.patience});
+  const notice = await page.$eval('.optik-ending', (e) => e.textContent);
+  assert.match(notice, /Programm beendet/, what);
+  await Promise.all([page.waitForNavigation({timeout: h.patience}), page.click('.optik-again')]);
+  await waitForFrames(page, 1);
+  assert.equal(await page.$('.optik-ending'), null, 'the notice has gone');
+  await expectShown(page, reference.first, `${what}: started again from the start position`);
+}
+
+function controlClearOfPicture({canvas, control}) {
+  if (!control.shown) return true;
+  return control.left >= canvas.left + canvas.width || control.left + control.width <= canvas.left ||
+         control.top >= canvas.top + canvas.height || control.top + control.height <= canvas.top;
+}
+
+// --- the same tests for the single page and the site ------------------------------------------
+
+const outputs = [
+  {name: 'the single page from file://', url: () => `file://${h.dist}/optikbank.html`},
+  {name: 'the site under the strict policy', url: () => `${server.origin}/index.html`},
+];
+
+for (const output of outputs) {
+  describe(output.name, () => {
+    test('first frame equals the headless render, and the page shows only the program', async (t) => {
+      const {page, problems} = await openProgram(t, output.url());
+      await expectShown(page, reference.first, 'first frame');
+      const layout = await layoutOf(page);
+      assert.equal(layout.control.shown, false, 'no room for the control beside a 1:1 picture');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+      assert.deepEqual(problems, []);
+    });
+
+    test('key g, a click on "->" and touch taps change the picture as headless', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      await expectShown(page, reference['key-g'], 'after the key g');
+      await page.reload();
+      await waitForFrames(page, 1);
+      await expectNewPicture(page, () => click(page, objectRight));
+      await expectShown(page, reference['click-right'], 'after the click on "->"');
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      await expectShown(page, reference['click-right-then-g'], 'after the click and the key g');
+      await page.reload();
+      await waitForFrames(page, 1);
+      await expectNewPicture(page, () => tap(page, objectRight));
+      await expectShown(page, reference['tap-right'], 'after a tap on "->"');
+      await page.reload();
+      await waitForFrames(page, 1);
+      await expectNewPicture(page, () => tap(page, besideObjectRight));
+      await expectShown(page, reference['tap-beside-right'], 'after a tap beside "->"');
+    });
+
+    test('a mouse click beside "->" acts on nothing', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      await click(page, besideObjectRight);
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      await expectShown(page, reference['key-g'], 'after the click beside "->" and the key g');
+    });
+
+    test('"e" and "Ende" show the ending notice, whose button starts again', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      await page.keyboard.press('e');
+      await expectEndingAndRestart(page, 'after the key e');
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      await click(page, endButton);
+      await page.waitForSelector('.optik-ending', {timeout: h.patience});
+      assert.equal(h.difference(await canvasPicture(page), reference['key-g']), 'equal',
+                   'the last picture stays under the notice');
+      await expectEndingAndRestart(page, 'after "Ende"');
+    });
+
+    test('at twice the device pixels the picture is crisp and the pointer maps back', async (t) => {
+      const {page} = await openProgram(t, output.url(), {width: 1000, height: 700, ratio: 2});
+      const layout = await layoutOf(page);
+      assert.equal(layout.crisp, true);
+      assert.ok(controlClearOfPicture(layout), 'the fullscreen control is beside the picture');
+      assert.equal(layout.control.shown, true);
+      await expectShown(page, reference.first, 'first frame at 2 x', {left: 200, top: 100, factor: 2});
+      await expectNewPicture(page, () => click(page, objectRight));
+      await expectShown(page, reference['click-right'], 'after the click at 2 x', {left: 200, top: 100, factor: 2});
+    });
+
+    test('a resized viewport re-fits the picture, crisp above 1 x, and the pointer maps back', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      await page.setViewport({width: 1700, height: 1300, deviceScaleFactor: 1, hasTouch: true});
+      await page.waitForFunction(() => document.querySelector('canvas').getBoundingClientRect().width === 1600,
+                                 {timeout: h.patience});
+      // 2 x leaves 50 pixels beside the picture, too little for the control: it goes into a
+      // strip along the bottom, and the picture stays at 2 x above it.
+      const large = await layoutOf(page);
+      assert.ok(controlClearOfPicture(large));
+      assert.equal(large.control.shown, true);
+      const placement = {left: large.canvas.left, top: large.canvas.top, factor: 2};
+      await expectShown(page, reference.first, 'first frame at 2 x', placement);
+      await expectNewPicture(page, () => tap(page, objectRight));
+      await expectShown(page, reference['tap-right'], 'after the tap at 2 x', placement);
+      // Below 1 x: a smooth fit; the pointer still finds the button.
+      await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
+      await page.waitForFunction(() => document.querySelector('canvas').getBoundingClientRect().width < 640,
+                                 {timeout: h.patience});
+      const small = await layoutOf(page);
+      assert.equal(small.crisp, false);
+      assert.ok(controlClearOfPicture(small));
+      await page.reload();
+      await waitForFrames(page, 1);
+      await expectNewPicture(page, () => click(page, objectRight));
+      assert.equal(h.difference(await canvasPicture(page), reference['click-right']), 'equal',
+                   'after the click on the smaller picture');
+    });
+  });
+}
+
+// --- the site alone ---------------------------------------------------------------------------
+
+describe('the site', () => {
+  test('runs under the strict policy without a violation or a request elsewhere', async (t) => {
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.policyViolations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(e.violatedDirective));
+    });
+    const requested = [];
+    page.on('request', (request) => requested.push(request.url()));
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true});
+    await page.goto(`${server.origin}/index.html`);
+    await waitForFrames(page, 1);
+    await expectShown(page, reference.first, 'first frame');
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+    assert.deepEqual(requested.filter((url) => !url.startsWith(server.origin)), []);
+  });
+
+  test('inside an iframe it runs and offers fullscreen', async (t) => {
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.setViewport({width: 1100, height: 800, deviceScaleFactor: 1, hasTouch: true});
+    await page.goto(`${server.origin}/frame.html`);
+    const frameHandle = await page.waitForSelector('iframe');
+    const frame = await frameHandle.contentFrame();
+    await frame.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                                {timeout: h.patience});
+    const state = await frame.evaluate(() => ({
+      enabled: document.fullscreenEnabled,
+      control: !document.querySelector('.optik-fullscreen').hidden,
+    }));
+    assert.deepEqual(state, {enabled: true, control: true});
+    const box = await frameHandle.boundingBox();
+    const canvas = await frame.evaluate(() => {
+      const r = document.querySelector('canvas').getBoundingClientRect();
+      return {left: r.left, top: r.top};
+    });
+    const before = await frame.evaluate(() => +document.querySelector('canvas').dataset.frames);
+    await page.mouse.click(box.x + canvas.left + objectRight.x + 0.5, box.y + canvas.top + objectRight.y + 0.5);
+    await frame.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n,
+                                {timeout: h.patience}, before);
+    const rgba = await frame.evaluate(() => {
+      const c = document.querySelector('canvas');
+      return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    });
+    assert.equal(h.difference(h.fromRgba(h.pageW, h.pageH, rgba), reference['click-right']), 'equal',
+                 'the first click into the embedded page acts');
+  });
+
+  test('is installable and, once installed, starts and starts again offline', async (t) => {
+    const offline = await h.serve(join(h.dist, 'site'));
+    t.after(() => offline.close());
+    // Installing is for the browser's own profile, not for a private context.
+    const page = await browser.defaultBrowserContext().newPage();
+    t.after(() => page.close());
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true});
+    await page.goto(`${offline.origin}/index.html`);
+    await waitForFrames(page, 1);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: h.patience});
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await offline.close();
+    await page.reload();
+    await waitForFrames(page, 1);
+    await expectShown(page, reference.first, 'first frame offline');
+    await page.keyboard.press('e');
+    await expectEndingAndRestart(page, 'offline, after the key e');
+  });
+});

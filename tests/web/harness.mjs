@@ -1,0 +1,200 @@
+// What the browser tests share: the reference pictures from the headless program, PNG and
+// PPM reading, picture comparison, a loopback web server for the site, and browser launching.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+import {inflateSync} from 'node:zlib';
+
+export const pageW = 800;
+export const pageH = 600;
+// Generous bounds for the program's own signs: the machine may be busy with other tests.
+export const patience = 20000;
+
+export const dist = process.env.OPTIK_WEB_DIST;
+export const referenceTool = process.env.OPTIK_WEB_REFERENCE;
+
+// Stops at once, with the reason, when the outputs to test are missing.
+export function requireOutputs() {
+  for (const path of [join(dist ?? '', 'optikbank.html'), join(dist ?? '', 'site', 'index.html')]) {
+    if (!dist || !existsSync(path))
+      throw new Error(`${path} is missing: build the browser program with cmake --workflow --preset web`);
+  }
+  if (!referenceTool || !existsSync(referenceTool)) throw new Error('OPTIK_WEB_REFERENCE names no program');
+}
+
+// --- pictures: {width, height, rgb} with three bytes a pixel ------------------------------
+
+export function readPpm(buffer) {
+  const header = buffer.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error('not a binary PPM');
+  return {width: +header[1], height: +header[2], rgb: buffer.subarray(header[0].length)};
+}
+
+// The headless program's pictures, by name (see WebReference.cpp).
+export function loadReferences() {
+  const folder = mkdtempSync(join(tmpdir(), 'optik-web-reference-'));
+  try {
+    execFileSync(referenceTool, [folder]);
+    const pictures = {};
+    for (const file of readdirSync(folder))
+      pictures[file.replace(/\.ppm$/, '')] = readPpm(readFileSync(join(folder, file)));
+    return pictures;
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// 8-bit RGB or RGBA PNGs, as the browsers' screenshots are.
+export function readPng(buffer) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('PNG: only 8-bit, not interlaced');
+      channels = {2: 3, 6: 4}[body[9]];
+      if (!channels) throw new Error(`PNG: colour type ${body[9]}`);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rgb = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 0xFF;
+    }
+    for (let x = 0; x < width; ++x)
+      line.copy(rgb, (y * width + x) * 3, x * channels, x * channels + 3);
+    previous = line;
+  }
+  return {width, height, rgb};
+}
+
+// RGBA bytes (a canvas's getImageData) as a picture.
+export function fromRgba(width, height, rgba) {
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) {
+    rgb[i * 3] = rgba[i * 4];
+    rgb[i * 3 + 1] = rgba[i * 4 + 1];
+    rgb[i * 3 + 2] = rgba[i * 4 + 2];
+  }
+  return {width, height, rgb};
+}
+
+// "equal", or how the part of shown at (left, top) differs from expected scaled by a whole
+// factor (every page pixel a factor x factor square).
+export function difference(shown, expected, {left = 0, top = 0, factor = 1} = {}) {
+  if (left + expected.width * factor > shown.width || top + expected.height * factor > shown.height)
+    return `the picture (${shown.width} x ${shown.height}) is too small`;
+  let differing = 0;
+  let first = null;
+  for (let y = 0; y < expected.height * factor; ++y) {
+    for (let x = 0; x < expected.width * factor; ++x) {
+      const s = ((top + y) * shown.width + left + x) * 3;
+      const e = (Math.floor(y / factor) * expected.width + Math.floor(x / factor)) * 3;
+      if (shown.rgb[s] === expected.rgb[e] && shown.rgb[s + 1] === expected.rgb[e + 1] &&
+          shown.rgb[s + 2] === expected.rgb[e + 2]) continue;
+      ++differing;
+      if (!first) {
+        const hex = (p, i) => p.rgb.subarray(i, i + 3).toString('hex');
+        first = `(${x}, ${y}): ${hex(shown, s)} instead of ${hex(expected, e)}`;
+      }
+    }
+  }
+  return differing === 0 ? 'equal' : `${differing} pixels differ, the first at ${first}`;
+}
+
+export function samePicture(a, b) {
+  return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+// --- the site on a loopback server ----------------------------------------------------------
+
+export const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+// Serves root on 127.0.0.1 with every response under the strict policy; extra pages (path ->
+// HTML) are served too. Resolves to {origin, requests, close}.
+export function serve(root, extra = {}) {
+  const requests = [];
+  const sockets = new Set();
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(path);
+    const headers = {'Content-Security-Policy': strictPolicy, 'Cache-Control': 'no-cache'};
+    if (extra[path]) {
+      response.writeHead(200, {...headers, 'Content-Type': types['.html']});
+      response.end(extra[path]);
+      return;
+    }
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(normalize(root)) || !existsSync(file)) {
+      response.writeHead(404, headers);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {...headers, 'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
+    response.end(readFileSync(file));
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        origin: `http://127.0.0.1:${server.address().port}`,
+        requests,
+        close: () => new Promise((done) => {
+          for (const socket of sockets) socket.destroy();
+          server.close(done);
+        }),
+      });
+    });
+  });
+}
+
+// --- browsers ------------------------------------------------------------------------------
+
+export function freshProfile(engine) {
+  return mkdtempSync(join(tmpdir(), `optik-web-${engine}-`));
+}
+
+// Chromium as this machine runs it: headless, without its own network traffic, a new profile.
+export function chromiumArguments(profile) {
+  return [
+    '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--force-color-profile=srgb', '--hide-scrollbars', '--mute-audio',
+    `--user-data-dir=${profile}`,
+  ];
+}
