@@ -83,7 +83,17 @@ void arc(const Canvas& canvas, Point centre, float a, float b, float start, floa
 {
     if (!std::isfinite(start) || !std::isfinite(end)) return;
     const float twoPi = 6.28318530717958647692f;
-    while (start > end) end += twoPi;
+    // An end before the start moves on by whole turns; when it lies so far behind that
+    // adding turns one by one would take long or could not move it at all (huge angles),
+    // it lands in the turn after the start at once.
+    for (int turns = 0; start > end && turns < 4; ++turns) end += twoPi;
+    if (start > end) {
+        double behind = std::fmod(static_cast<double>(start) - end, static_cast<double>(twoPi));
+        end = static_cast<float>(static_cast<double>(start) - behind + twoPi);
+    }
+    // More than a whole turn draws no other points; it would only cost time, without limit
+    // for angles far apart.
+    if (end - start > twoPi) end = start + twoPi;
     const float step = 1.0f / (1.5f * std::sqrt(a) * std::sqrt(b));
     const float limit = end + step / 2.0f;
     for (float theta = start; theta < limit;) {

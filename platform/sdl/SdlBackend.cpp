@@ -18,6 +18,7 @@
 
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
+#include "platform/sdl/DisplayLoss.h"
 
 namespace {
 
@@ -104,14 +105,38 @@ bool chooseVideoDriver(std::string& why)
         why = "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Over an empty SDL_VIDEODRIVER too, which SDL would take as "probe every driver".
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     return true;
+}
+
+// SDL_VIDEODRIVER may name one driver or several, separated by commas; true when one of
+// them is a driver this SDL has.
+bool namesKnownDriver(std::string_view names)
+{
+    while (!names.empty()) {
+        std::size_t comma = names.find(',');
+        std::string_view name = names.substr(0, comma);
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+            if (name == SDL_GetVideoDriver(i)) return true;
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    }
+    return false;
+}
+
+std::string unknownDriverReason()
+{
+    std::string why = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER")
+                      + " names no video driver (known:";
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) why += std::string(" ") + SDL_GetVideoDriver(i);
+    return why + ")";
 }
 
 std::string unreachableDisplayReason()
 {
-    const char* display = std::getenv(isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
-    std::string why = display ? std::string("the display ") + display + " cannot be reached"
+    const char* variable = isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
+    const char* display = std::getenv(variable);
+    std::string why = display ? std::string("the display ") + variable + "=" + display + " cannot be reached"
                               : std::string("no display can be reached");
     std::string sdlError = SDL_GetError();
     if (!sdlError.empty()) why += " (SDL: " + sdlError + ")";
@@ -384,6 +409,10 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     if (!chooseVideoDriver(why)) return false;
+    if (isSet("SDL_VIDEODRIVER") && !namesKnownDriver(std::getenv("SDL_VIDEODRIVER"))) {
+        why = unknownDriverReason();
+        return false;
+    }
     bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!started || !onScreen()) {
         if (started) SDL_ClearError();  // what is left comes from the drivers probed before
@@ -404,6 +433,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
         return false;
     }
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
     w.lastTakeEnd = 0;
     return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/app/AppFixture.h"
+#include "tests/support/BenchInvariants.h"
 
 #ifndef OPTIK_SOAK_DEFAULT_PASSES
 #define OPTIK_SOAK_DEFAULT_PASSES 100000
@@ -20,86 +21,10 @@
 
 namespace {
 
-constexpr std::uint32_t green = 0xFF00E600;
-constexpr std::uint32_t brown = 0xFF804040;
-constexpr std::uint32_t benchGrey = 0xFFC8C8C8;
-
 long fromEnvironment(const char* name, long fallback)
 {
     const char* text = std::getenv(name);
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
-}
-
-struct Box {
-    double left, top, right, bottom;
-    bool holds(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
-};
-
-// Object and image figures, each with a margin for the rounding of its vertices.
-struct Figures {
-    Box object;
-    Box image;
-    bool hold(int x, int y) const { return object.holds(x, y) || image.holds(x, y); }
-};
-
-Figures figures()
-{
-    constexpr double margin = 3;
-    const double x = bench.objectX, a = bench.axisY, g = bench.objectHeight;
-    const double foot = bench.lensX + static_cast<double>(bench.imageDistance);
-    const double b = bench.imageHeight;
-    return {{x - 0.1 * g - margin, a - g - margin, x + 0.1 * g + margin, a + 0.05 * g + margin},
-            {foot - 0.1 * b - margin, a - 0.05 * b - margin, foot + 0.1 * b + margin,
-             a + b + margin}};
-}
-
-// A quick look first (a loop the compiler vectorises): most rows hold no fill colour.
-bool holdsFillColour(const std::uint32_t* row)
-{
-    unsigned found = 0;
-    for (int x = 0; x < 800; ++x) found |= unsigned(row[x] == green) | unsigned(row[x] == brown);
-    return found != 0;
-}
-
-// The first pixel of the frame that shows a fill colour outside both figures, if any. The
-// optical axis is brown too and is allowed on its row.
-std::string escapedFill()
-{
-    const Figures f = figures();
-    auto pixels = pagePixels(compositionPage);
-    for (int y = 0; y < 600; ++y) {
-        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * 800;
-        if (!holdsFillColour(row)) continue;
-        for (int x = 0; x < 800; ++x) {
-            const std::uint32_t p = row[x];
-            if (p != green && p != brown) continue;
-            if (p == brown && y == bench.axisY) continue;
-            if (f.hold(x, y)) continue;
-            return "colour " + std::to_string(p) + " at (" + std::to_string(x) + ", "
-                   + std::to_string(y) + ")";
-        }
-    }
-    // Corners that no figure, ray or label ever covers keep the bench background.
-    for (auto [x, y] : {std::pair{798, 1}, std::pair{1, 299}}) {
-        if (f.hold(x, y)) continue;
-        if (pagePixel(compositionPage, x, y) != benchGrey)
-            return "bench background lost at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-    return {};
-}
-
-// The invariants that the loop's limits keep; empty when all hold.
-std::string brokenInvariant()
-{
-    const BenchState& s = bench;
-    if (s.objectX % 2 != 0 || s.objectX < -542 || s.objectX > 332) return "objectX";
-    if (s.focalLength % 2 != 0 || s.focalLength < 66 || s.focalLength > 180) return "focalLength";
-    if (s.objectHeight < 0 || s.objectHeight > 201) return "objectHeight";
-    if (s.lensX - s.objectX < s.focalLength + 2) return "g >= f + 2";
-    if (s.objectDistance != s.lensX - s.objectX) return "objectDistance of the last frame";
-    if (!std::isfinite(s.imageDistance) || !(s.imageDistance > s.focalLength)) return "b > f";
-    if (s.lensX != 400 || s.axisY != 140 || s.lensHeight != 150) return "fixed lens";
-    return {};
 }
 
 // Random input for one pass, in gestures as a user makes them: a mouse state (a button held

@@ -123,4 +123,22 @@ TEST_F(EllipseTest, ArcWithStartAfterEndRunsThroughAngleZero)
     EXPECT_EQ(pagePixel(0, 350, 300), black);
 }
 
+// Angles far apart once kept an arc stepping for minutes, or for ever when the end lay so
+// far behind the start that adding a turn could not move it. An arc longer than a turn
+// draws that turn; one whose end lies hopelessly behind draws at most a point.
+TEST_F(EllipseTest, ArcOverManyTurnsDrawsOneTurn)
+{
+    drawCircle(400, 300, 50, ink, 0, -3000.0f, -3000.0f + 6.2831855f, false, pointAbsolute);
+    const int oneTurn = countPixels(0, ink);
+    EXPECT_GT(oneTurn, 300);
+    openSurface(800, 600, 32, 4);
+    drawCircle(400, 300, 50, ink, 0, -3000.0f, 3000.0f, false, pointAbsolute);
+    EXPECT_EQ(countPixels(0, ink), oneTurn);
+
+    openSurface(800, 600, 32, 4);
+    drawCircle(400, 300, 50, ink, 0, 1e30f, -1e30f, false, pointAbsolute);
+    EXPECT_LE(countPixels(0, ink), 1);
+    drawCircle(400, 300, 20000, ink, 0, -1e6f, 1e6f, false, pointAbsolute);
+}
+
 }  // namespace
