@@ -244,6 +244,7 @@ var optikPage = (function () {
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
     if (frames === 1) {
+      if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
       registerOfflineSite();
     }
