@@ -185,8 +185,11 @@ export function serve(root, extra = {}) {
 
 // --- browsers ------------------------------------------------------------------------------
 
+// A new, empty browser profile, removed when the test process ends.
 export function freshProfile(engine) {
-  return mkdtempSync(join(tmpdir(), `optik-web-${engine}-`));
+  const profile = mkdtempSync(join(tmpdir(), `optik-web-${engine}-`));
+  process.on('exit', () => rmSync(profile, {recursive: true, force: true}));
+  return profile;
 }
 
 // Chromium as this machine runs it: headless, without its own network traffic, a new profile.

@@ -1,0 +1,108 @@
+// End to end in WebKit (WebKitGTK's MiniBrowser, the engine family of Safari), driven over
+// WebDriver by Debian's WebKitWebDriver on a private X server: for the single page from file://
+// and the site from a loopback server, the first frame, a key and a touch tap, each compared
+// pixel for pixel with the headless render.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {createServer} from 'node:net';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import * as h from './harness.mjs';
+import {WebDriverSession} from './webdriver.mjs';
+
+h.requireOutputs();
+const reference = h.loadReferences();
+
+const miniBrowser = process.env.OPTIK_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const children = [];
+let server;
+let driver;
+
+// Waits for check() to give a true value, polling every 100 ms up to the patience.
+async function until(check, what) {
+  const deadline = Date.now() + h.patience;
+  for (;;) {
+    const value = await check().catch(() => false);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+function startChild(command, args, env) {
+  const child = spawn(command, args, {env: {...process.env, ...env}, stdio: ['ignore', 'pipe', 'pipe']});
+  children.push(child);
+  return child;
+}
+
+// A private X server on the first free display; resolves to its name.
+function startDisplay() {
+  const xvfb = startChild('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp']);
+  return new Promise((resolve, reject) => {
+    let output = '';
+    xvfb.stdout.on('data', (data) => {
+      output += data;
+      if (output.includes('\n')) resolve(`:${output.trim()}`);
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+before(async () => {
+  server = await h.serve(join(h.dist, 'site'));
+  const display = await startDisplay();
+  const port = await freePort();
+  startChild('WebKitWebDriver', [`--port=${port}`], {DISPLAY: display});
+  driver = `http://127.0.0.1:${port}`;
+  await until(async () => (await fetch(`${driver}/status`)).ok, 'WebKitWebDriver');
+});
+
+after(async () => {
+  for (const child of children.reverse()) child.kill();
+  await server?.close();
+});
+
+const outputs = [
+  {name: 'the single page from file://', url: () => `file://${h.dist}/optikbank.html`},
+  {name: 'the site from a loopback server', url: () => `${server.origin}/index.html`},
+];
+
+for (const output of outputs) {
+  describe(output.name, () => {
+    test('first frame, the key g and a tap on "->" as headless', async (t) => {
+      const browser = await WebDriverSession.start(driver, {
+        'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+      });
+      t.after(() => browser.end());
+      // Room for the picture at 1:1 beside the browser's own bars.
+      await browser.setWindow(1000, 800);
+      const frames = () => browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)");
+      const shown = async () => h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
+      const open = async () => {
+        await browser.navigate(output.url());
+        await until(async () => (await frames()) >= 1, 'the first frame');
+      };
+
+      await open();
+      assert.equal(h.difference(await shown(), reference.first), 'equal', 'first frame');
+      await browser.pressKey('g');
+      await until(async () => (await frames()) >= 2, 'the frame after the key g');
+      assert.equal(h.difference(await shown(), reference['key-g']), 'equal', 'after the key g');
+      await open();
+      // The tap's offset is from the canvas's centre, in CSS pixels (1:1 here).
+      await browser.press(await browser.find('canvas'), 209 - 400, 330 - 300, 'touch');
+      await until(async () => (await frames()) >= 2, 'the frame after the tap');
+      assert.equal(h.difference(await shown(), reference['tap-right']), 'equal', 'after a tap on "->"');
+    });
+  });
+}
