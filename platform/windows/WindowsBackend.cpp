@@ -66,8 +66,14 @@ const NewerFunctions& newer()
 
 // --- constants ----------------------------------------------------------------------------
 
-constexpr UINT showMessage = WM_APP + 1;  // the program asks for the window to appear
-constexpr UINT endMessage = WM_APP + 2;   // the program ends; wParam is its status
+constexpr UINT showMessage = WM_APP + 1;       // the program asks for the window to appear
+constexpr UINT endMessage = WM_APP + 2;        // the program ends; wParam is its status
+constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
+// The window is made for this page before the program asks for it, so that the system's
+// window set-up runs while the program draws its first frame; open adjusts it to the page
+// the program asks for.
+constexpr int expectedPageW = 800;
+constexpr int expectedPageH = 600;
 constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD windowExStyle = 0;
 constexpr int baseDpi = 96;
@@ -135,21 +141,19 @@ bool numberPadTypes(WPARAM virtualKey)
 // --- the record both threads share ------------------------------------------------------
 
 struct WindowsBackend::Window {
-    // Set before the program's thread starts, or by open before the window exists.
+    // Set by the main thread before windowReady; read by the program only after it.
     HWND hwnd = nullptr;
-    HANDLE openRequest = nullptr;   // the program asks for the window
-    HANDLE openDone = nullptr;      // the main thread answers
+    bool created = false;
+    HANDLE windowReady = nullptr;   // the window exists (or could not be made)
     HANDLE inputArrived = nullptr;  // a key or pointer change was queued
     HANDLE timer = nullptr;         // the program thread's waitable timer
-    bool timerHighResolution = false;
-    int pageW = 0;
-    int pageH = 0;
-    std::wstring title;
-    bool created = false;
-    std::string failure;
 
     // Guarded by lock from here on.
     std::mutex lock;
+    int pageW = expectedPageW;
+    int pageH = expectedPageH;
+    std::wstring title;
+    bool configurePending = false;          // open asked before the window existed
     std::deque<std::string> keys;
     int inputCount = 0;                     // input messages not yet taken by the program
     bool focused = false;
@@ -173,6 +177,7 @@ struct WindowsBackend::Window {
     bool multipleStale = true;
 
     // Program thread only.
+    bool windowSeen = false;
     bool showRequested = false;
     std::uint64_t lastTakeEnd = 0;
     bool lastTakeHadInput = false;
@@ -216,34 +221,36 @@ struct WindowsBackend::Window {
         return {rect.right - rect.left, rect.bottom - rect.top};
     }
 
-    // The largest whole multiple of the page that the scaling asks for and the work area
-    // holds, at least 1.
-    int openingFactor(UINT dpi, const RECT& workArea) const
+    // The largest whole multiple of a width x height page that the scaling asks for and the
+    // work area holds, at least 1.
+    int openingFactor(UINT dpi, const RECT& workArea, int width, int height) const
     {
         int factor = std::max(1, static_cast<int>(dpi / baseDpi));
         for (; factor > 1; --factor) {
-            SIZE outer = frameSize(pageW * factor, pageH * factor, dpi);
+            SIZE outer = frameSize(width * factor, height * factor, dpi);
             if (outer.cx <= workArea.right - workArea.left && outer.cy <= workArea.bottom - workArea.top)
                 break;
         }
         return factor;
     }
 
-    // Gives the hidden window its opening size, centred on the work area of its screen.
-    void placeForDpi(HWND window, UINT dpi)
+    // Gives the hidden window its opening size for a width x height page, centred on the
+    // work area of its screen.
+    void placeForDpi(HWND window, UINT dpi, int width, int height)
     {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
         const RECT& work = monitor.rcWork;
-        int factor = openingFactor(dpi, work);
-        SIZE outer = frameSize(pageW * factor, pageH * factor, dpi);
+        int factor = openingFactor(dpi, work, width, height);
+        SIZE outer = frameSize(width * factor, height * factor, dpi);
         int left = work.left + std::max(0, static_cast<int>((work.right - work.left - outer.cx) / 2));
         int top = work.top + std::max(0, static_cast<int>((work.bottom - work.top - outer.cy) / 2));
         SetWindowPos(window, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    void create()
+    // Makes the hidden window; false with why when it cannot be made.
+    bool create(std::string& why)
     {
         HINSTANCE instance = GetModuleHandleW(nullptr);
         WNDCLASSEXW windowClass{};
@@ -256,19 +263,39 @@ struct WindowsBackend::Window {
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
         windowClass.lpszClassName = L"optikbank";
         if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-            failure = "the window class cannot be registered (error " + std::to_string(GetLastError()) + ")";
-            return;
+            why = "the window class cannot be registered (error " + std::to_string(GetLastError()) + ")";
+            return false;
         }
-        HWND window = CreateWindowExW(windowExStyle, L"optikbank", title.c_str(), windowStyle,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, pageW, pageH, nullptr, nullptr,
+        HWND window = CreateWindowExW(windowExStyle, L"optikbank", L"", windowStyle, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, expectedPageW, expectedPageH, nullptr, nullptr,
                                       instance, this);
         if (!window) {
-            failure = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
-            return;
+            why = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
+            return false;
         }
-        placeForDpi(window, dpiOf(window));
+        placeForDpi(window, dpiOf(window), expectedPageW, expectedPageH);
+        std::lock_guard guard(lock);
         hwnd = window;
         created = true;
+        return true;
+    }
+
+    // Gives the window the title and, if it differs from the expected one, the page size
+    // that the program opened.
+    void configure(HWND window)
+    {
+        std::wstring text;
+        int width = 0;
+        int height = 0;
+        {
+            std::lock_guard guard(lock);
+            configurePending = false;
+            text = title;
+            width = pageW;
+            height = pageH;
+        }
+        SetWindowTextW(window, text.c_str());
+        if (width != expectedPageW || height != expectedPageH) placeForDpi(window, dpiOf(window), width, height);
     }
 
     // --- main thread: painting -------------------------------------------------------------
@@ -475,6 +502,12 @@ struct WindowsBackend::Window {
 
     // --- main thread: window and size ------------------------------------------------------
 
+    std::pair<int, int> pageSize()
+    {
+        std::lock_guard guard(lock);
+        return {pageW, pageH};
+    }
+
     void resized(int width, int height)
     {
         std::lock_guard guard(lock);
@@ -494,15 +527,17 @@ struct WindowsBackend::Window {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor);
-        int factor = openingFactor(dpi, monitor.rcWork);
-        SIZE outer = frameSize(pageW * factor, pageH * factor, dpi);
+        auto [width, height] = pageSize();
+        int factor = openingFactor(dpi, monitor.rcWork, width, height);
+        SIZE outer = frameSize(width * factor, height * factor, dpi);
         SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void smallestSize(HWND window, MINMAXINFO& limits)
     {
-        SIZE outer = frameSize(pageW / 5, pageH / 5, dpiOf(window));
+        auto [width, height] = pageSize();
+        SIZE outer = frameSize(width / 5, height / 5, dpiOf(window));
         limits.ptMinTrackSize.x = outer.cx;
         limits.ptMinTrackSize.y = outer.cy;
     }
@@ -533,6 +568,9 @@ struct WindowsBackend::Window {
             return true;
         case WM_DPICHANGED:
             dpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return true;
+        case configureMessage:
+            configure(window);
             return true;
         case showMessage:
             ShowWindow(window, SW_SHOWNORMAL);
@@ -611,6 +649,17 @@ struct WindowsBackend::Window {
 
     // --- program thread ---------------------------------------------------------------------
 
+    // Waits once for the main thread to have made the window; false when it could not.
+    bool windowOpen()
+    {
+        if (!windowSeen) {
+            if (!windowReady) return false;
+            WaitForSingleObject(windowReady, INFINITE);
+            windowSeen = true;
+        }
+        return created;
+    }
+
     void requestShow()
     {
         if (showRequested || !hwnd) return;
@@ -647,7 +696,6 @@ struct WindowsBackend::Window {
         if (timer) return;
         timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                        TIMER_ALL_ACCESS);
-        timerHighResolution = timer != nullptr;
         if (!timer) {
             // Before Windows 10 (1803) timers are as fine as the system's timer resolution.
             timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
@@ -686,22 +734,33 @@ int WindowsBackend::run(void (*program)())
         newer().setProcessDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's message queue
-    w.openRequest = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    w.openDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    w.windowReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     w.inputArrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!w.windowReady || !w.inputArrived) return 1;
     static ProgramStart start{};
     start.program = program;
     HANDLE thread = CreateThread(nullptr, programStackBytes, programThread, &start,
                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!w.openRequest || !w.openDone || !w.inputArrived || !thread) return 1;
-    HANDLE handles[2] = {thread, w.openRequest};
+    if (!thread) return 1;
+    // The window is made while the program draws its first frame.
+    std::string why;
+    bool made = w.create(why);
+    SetEvent(w.windowReady);
+    if (!made) {
+        std::string text = "cannot open the window: " + why;
+        std::fprintf(stderr, "optikbank: %s\n", text.c_str());
+        MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"optikbank", MB_ICONERROR | MB_OK);
+        ExitProcess(1);
+    }
+    bool pending = false;
+    {
+        std::lock_guard guard(w.lock);
+        pending = w.configurePending;
+    }
+    if (pending) w.configure(w.hwnd);
     for (;;) {
-        DWORD which = MsgWaitForMultipleObjectsEx(2, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        DWORD which = MsgWaitForMultipleObjectsEx(1, &thread, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (which == WAIT_OBJECT_0) return 1;
-        if (which == WAIT_OBJECT_0 + 1) {
-            w.create();
-            SetEvent(w.openDone);
-        }
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -709,29 +768,26 @@ int WindowsBackend::run(void (*program)())
     }
 }
 
+// Hands the page size and title to the window's thread and returns at once: the window is
+// being made meanwhile, and a window that cannot be made ends the process there.
 bool WindowsBackend::open(int width, int height, const std::string& title, std::string& why)
 {
     Window& w = *window_;
-    if (w.created) {
-        why = "the window is already open";
-        return false;
-    }
-    if (!w.openRequest) {
+    if (!w.windowReady) {
         why = "the window's thread does not run";
         return false;
     }
-    w.pageW = width;
-    w.pageH = height;
-    w.title = wideFromUtf8(title);
     w.createTimer();
-    SetEvent(w.openRequest);
-    WaitForSingleObject(w.openDone, INFINITE);
-    if (!w.created) {
-        why = w.failure;
-        MessageBoxW(nullptr, wideFromUtf8("The window cannot be opened: " + why).c_str(),
-                    w.title.c_str(), MB_ICONERROR | MB_OK);
-        return false;
+    HWND window = nullptr;
+    {
+        std::lock_guard guard(w.lock);
+        w.pageW = width;
+        w.pageH = height;
+        w.title = wideFromUtf8(title);
+        w.configurePending = true;
+        window = w.hwnd;
     }
+    if (window) PostMessageW(window, configureMessage, 0, 0);
     w.lastTakeEnd = 0;
     return true;
 }
@@ -739,8 +795,9 @@ bool WindowsBackend::open(int width, int height, const std::string& title, std::
 void WindowsBackend::present(std::span<const std::uint32_t> pixels)
 {
     Window& w = *window_;
+    if (!w.windowOpen()) return;
     std::size_t count = static_cast<std::size_t>(w.pageW) * w.pageH;
-    if (!w.hwnd || pixels.size() < count) return;
+    if (pixels.size() < count) return;
     {
         std::lock_guard guard(w.lock);
         // The window appears with the first picture, not with the blank pages that come
@@ -761,7 +818,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
 void WindowsBackend::takeEvents(KeyBuffer& keys)
 {
     Window& w = *window_;
-    if (!w.hwnd) return;
+    if (!w.windowOpen()) return;
     w.requestShow();
     bool any = w.drain(keys);
     bool idlePolling = !w.lastTakeHadInput && steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
@@ -777,7 +834,7 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
 void WindowsBackend::takeDueEvents(KeyBuffer& keys)
 {
     Window& w = *window_;
-    if (!w.hwnd) return;
+    if (!w.windowOpen()) return;
     w.requestShow();
     w.drain(keys);
 }
@@ -785,7 +842,7 @@ void WindowsBackend::takeDueEvents(KeyBuffer& keys)
 MouseState WindowsBackend::mouse()
 {
     Window& w = *window_;
-    if (!w.hwnd) return outsideMouse;
+    if (!w.windowOpen()) return outsideMouse;
     std::lock_guard guard(w.lock);
     // A press is seen by one poll only, at the place where it happened, also when the
     // pointer has moved on or the poll finds it elsewhere.
@@ -821,7 +878,7 @@ void WindowsBackend::end(int code)
     std::fflush(stdout);
     std::fflush(stderr);
     // The window's thread ends the process, so that no message is handled half.
-    if (w.hwnd && PostMessageW(w.hwnd, endMessage, static_cast<WPARAM>(code), 0)) {
+    if (w.windowOpen() && PostMessageW(w.hwnd, endMessage, static_cast<WPARAM>(code), 0)) {
         for (;;) Sleep(INFINITE);
     }
     ExitProcess(static_cast<UINT>(code));
