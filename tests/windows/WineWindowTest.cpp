@@ -200,4 +200,41 @@ TEST_F(WineWindowTest, DoubleSizeShowsWholePixelsAndMapsAClickBack)
     expectPicture(doubled(afterClick), "after a click on the doubled button", 2 * pageW, 2 * pageH);
 }
 
+// Wine's display scaling follows the prefix's LogPixels; 96 is 100 %.
+void setScaling(int dotsPerInch)
+{
+    std::string command = "/usr/lib/wine/wine64 reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels "
+                          "/t REG_DWORD /d " + std::to_string(dotsPerInch) + " /f </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// On a screen scaled to 200 % the window opens at twice the page, every page pixel a sharp
+// 2 x 2 square; at 150 % the largest whole multiple is 1.
+class WineScalingTest : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { desktop = std::make_unique<WineDesktop>(); }
+    static void TearDownTestSuite() { desktop.reset(); }
+    void TearDown() override { setScaling(96); }
+
+    static inline std::unique_ptr<WineDesktop> desktop;
+};
+
+TEST_P(WineScalingTest, WindowOpensAtTheLargestWholeMultipleOfTheScaling)
+{
+    int dotsPerInch = GetParam();
+    int factor = dotsPerInch / 96;
+    setScaling(dotsPerInch);
+    auto first = headlessPicture([](HeadlessBackend&) {});
+    auto running = startUnderWine(*desktop, program);
+    XWindowId window = findWindow(desktop->x(), "optikbank", running->pid(), patience);
+    ASSERT_NE(window, 0u) << running->errorOutput();
+    auto expected = factor == 2 ? doubled(first) : first;
+    auto shown = waitForPicture(desktop->x(), window, factor * pageW, factor * pageH, expected, patience);
+    EXPECT_EQ(describeDifference(shown, expected, factor * pageW), "equal");
+    EXPECT_EQ(windowSize(desktop->x(), window).width, factor * pageW);
+    EXPECT_EQ(windowSize(desktop->x(), window).height, factor * pageH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scaling, WineScalingTest, ::testing::Values(192, 144));
+
 }  // namespace
