@@ -38,6 +38,12 @@ const Reference references[] = {
          press(b, 209, 330, PointerKind::mouse);
          b.typeKey("g", 1000);
      }},
+    // The info card's hold, ended early by a key.
+    {"info-then-g",
+     [](HeadlessBackend& b) {
+         press(b, 158, 330, PointerKind::mouse);
+         b.typeKey("g", 1000);
+     }},
     {"tap-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::touch); }},
     {"tap-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::touch); }},
     {"click-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::mouse); }},

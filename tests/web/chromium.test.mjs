@@ -17,6 +17,7 @@ const reference = h.loadReferences();
 const objectRight = {x: 209, y: 330};
 const besideObjectRight = {x: 197, y: 330};
 const endButton = {x: 765, y: 330};
+const infoButton = {x: 158, y: 330};
 
 let browser;
 let server;
@@ -53,6 +54,8 @@ async function openProgram(t, url, {width = 800, height = 600, ratio = 1} = {}) 
   t.after(() => context.close());
   const page = await context.newPage();
   const problems = [];
+  const requested = [];
+  page.on('request', (request) => requested.push(request.url()));
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(message.text());
@@ -60,7 +63,7 @@ async function openProgram(t, url, {width = 800, height = 600, ratio = 1} = {}) 
   await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: true});
   await page.goto(url);
   await waitForFrames(page, 1);
-  return {page, context, problems};
+  return {page, context, problems, requested};
 }
 
 const screenshot = async (page) => h.readPng(await page.screenshot({type: 'png'}));
@@ -143,8 +146,12 @@ const outputs = [
 for (const output of outputs) {
   describe(output.name, () => {
     test('first frame equals the headless render, and the page shows only the program', async (t) => {
-      const {page, problems} = await openProgram(t, output.url());
+      const {page, problems, requested} = await openProgram(t, output.url());
       await expectShown(page, reference.first, 'first frame');
+      const own = output.url().replace(/[^/]*$/, '');
+      // The single page's wasm comes from a data: URL inside it.
+      const elsewhere = requested.filter((url) => !url.startsWith(own) && !url.startsWith('data:'));
+      assert.deepEqual(elsewhere.map((url) => url.slice(0, 100)), [], 'requests beyond its own files');
       const layout = await layoutOf(page);
       assert.equal(layout.control.shown, false, 'no room for the control beside a 1:1 picture');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
@@ -199,6 +206,59 @@ for (const output of outputs) {
       await expectShown(page, reference.first, 'first frame at 2 x', {left: 200, top: 100, factor: 2});
       await expectNewPicture(page, () => click(page, objectRight));
       await expectShown(page, reference['click-right'], 'after the click at 2 x', {left: 200, top: 100, factor: 2});
+    });
+
+    test('the info card holds while the page stays responsive, and a key ends the hold', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      await expectNewPicture(page, () => click(page, infoButton));
+      assert.notEqual(h.difference(await screenshot(page), reference.first), 'equal', 'the card is shown');
+      await page.keyboard.press('g');
+      await waitForFrames(page, 4);  // the card, the frame without it, the frame after g
+      await expectShown(page, reference['info-then-g'], 'after the key g during the hold');
+    });
+
+    test('keys reach the program, the browser keeps its shortcuts', async (t) => {
+      const {page} = await openProgram(t, output.url());
+      const taken = await page.evaluate(() => {
+        const cases = [
+          {key: 'g', code: 'KeyG'}, {key: 'ä', code: 'Quote'}, {key: 'ArrowUp', code: 'ArrowUp'},
+          {key: 'g', code: 'KeyG', ctrlKey: true}, {key: 'g', code: 'KeyG', altKey: true},
+          {key: 'g', code: 'KeyG', metaKey: true}, {key: 'F5', code: 'F5'}, {key: 'F11', code: 'F11'},
+          {key: 'F12', code: 'F12'}, {key: 'Shift', code: 'ShiftLeft'},
+        ];
+        return cases.map((init) => {
+          const event = new KeyboardEvent('keydown', {...init, cancelable: true, bubbles: true});
+          document.body.dispatchEvent(event);
+          return event.defaultPrevented;
+        });
+      });
+      assert.deepEqual(taken, [true, true, true, false, false, false, false, false, false, false]);
+    });
+
+    // An emulated ratio fires neither resize nor a media query change, as zoom and a move to
+    // another screen do; the next present finds the new ratio.
+    test('a new device pixel ratio re-fits the picture crisp', async (t) => {
+      const {page} = await openProgram(t, output.url(), {width: 1000, height: 700});
+      await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1.5, hasTouch: true});
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      const {canvas, crisp} = await layoutOf(page);
+      assert.equal(Math.round(canvas.width * 1.5), 800, 'one device pixel a page pixel');
+      assert.equal(crisp, true);
+      const placement = {left: Math.round(canvas.left * 1.5), top: Math.round(canvas.top * 1.5), factor: 1};
+      await expectShown(page, reference['key-g'], 'after the key g at a ratio of 1.5', placement);
+      await expectNewPicture(page, () => click(page, objectRight));
+      await expectShown(page, reference['click-right-then-g'], 'after the click at a ratio of 1.5', placement);
+    });
+
+    test('the fullscreen control switches to fullscreen and back', async (t) => {
+      const {page} = await openProgram(t, output.url(), {width: 1000, height: 700});
+      await page.click('.optik-fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+      assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'keys go to the program');
+      assert.ok(controlClearOfPicture(await layoutOf(page)));
+      await page.click('.optik-fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null, {timeout: h.patience});
+      await expectNewPicture(page, () => page.keyboard.press('g'));
     });
 
     test('a resized viewport re-fits the picture, crisp above 1 x, and the pointer maps back', async (t) => {
