@@ -8,7 +8,7 @@
 // waits. The window shows the visible page 1:1 at 800 x 600, at crisp whole multiples when
 // larger, smoothly scaled in between and below, letterboxed black; it opens at the largest
 // whole multiple that the screen's scaling and work area allow. <windows.h> is seen only by
-// WindowsBackend.cpp.
+// the backend's own files (Win32Window.h, Win32Window.cpp, WindowsBackend.cpp).
 #pragma once
 
 #include <cstdint>

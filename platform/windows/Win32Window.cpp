@@ -1,0 +1,513 @@
+// The Win32 window on the main thread: made hidden at start, shown with the first picture,
+// painted from the last presented page (1:1, crisp whole multiples, smooth in between,
+// letterboxed black), and its messages turned into key strings and pointer state for the
+// program.
+#include "platform/windows/Win32Window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/common/PictureFit.h"
+#include "platform/windows/WindowsKeys.h"
+
+namespace {
+
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD windowExStyle = 0;
+constexpr int baseDpi = 96;
+constexpr std::size_t keyQueueLimit = KeyBuffer::capacity;
+// Mouse messages that Windows makes up from touch and pen input carry this signature in
+// their extra information; the pointer messages have already told of that input.
+constexpr LPARAM promotedSignatureMask = static_cast<LPARAM>(0xFFFFFF00);
+constexpr LPARAM promotedSignature = static_cast<LPARAM>(0xFF515700);
+
+template <typename Fn>
+void lookUp(Fn& function, HMODULE module, const char* name)
+{
+    function = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+int maskOfButtonMessage(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return 1;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return 2;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return 4;
+    default: return 0;
+    }
+}
+
+bool numberPadTypes(WPARAM virtualKey)
+{
+    return (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) || virtualKey == VK_DECIMAL;
+}
+
+}  // namespace
+
+NewerFunctions::NewerFunctions()
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (!user32) return;
+    lookUp(getDpiForWindow, user32, "GetDpiForWindow");
+    lookUp(adjustWindowRectForDpi, user32, "AdjustWindowRectExForDpi");
+    lookUp(getPointerType, user32, "GetPointerType");
+    lookUp(setProcessDpiContext, user32, "SetProcessDpiAwarenessContext");
+}
+
+const NewerFunctions& newer()
+{
+    static const NewerFunctions functions;
+    return functions;
+}
+
+std::wstring wideFromUtf8(const std::string& text)
+{
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+LRESULT CALLBACK WindowsBackend::Window::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* w = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        w = static_cast<Window*>(create->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+    }
+    if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (w->handle(hwnd, message, wParam, lParam, result)) return result;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+UINT WindowsBackend::Window::dpiOf(HWND window) const
+{
+    if (newer().getDpiForWindow) {
+        UINT dpi = newer().getDpiForWindow(window);
+        if (dpi > 0) return dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : baseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : baseDpi;
+}
+
+SIZE WindowsBackend::Window::frameSize(int width, int height, UINT dpi) const
+{
+    RECT rect{0, 0, width, height};
+    if (newer().adjustWindowRectForDpi)
+        newer().adjustWindowRectForDpi(&rect, windowStyle, FALSE, windowExStyle, dpi);
+    else
+        AdjustWindowRectEx(&rect, windowStyle, FALSE, windowExStyle);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int WindowsBackend::Window::openingFactor(UINT dpi, const RECT& workArea, int width, int height) const
+{
+    int factor = std::max(1, static_cast<int>(dpi / baseDpi));
+    for (; factor > 1; --factor) {
+        SIZE outer = frameSize(width * factor, height * factor, dpi);
+        if (outer.cx <= workArea.right - workArea.left && outer.cy <= workArea.bottom - workArea.top)
+            break;
+    }
+    return factor;
+}
+
+void WindowsBackend::Window::placeForDpi(HWND window, UINT dpi, int width, int height)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    int factor = openingFactor(dpi, work, width, height);
+    SIZE outer = frameSize(width * factor, height * factor, dpi);
+    int left = work.left + std::max(0, static_cast<int>((work.right - work.left - outer.cx) / 2));
+    int top = work.top + std::max(0, static_cast<int>((work.bottom - work.top - outer.cy) / 2));
+    SetWindowPos(window, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool WindowsBackend::Window::create(std::string& why)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = &Window::procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hIconSm = windowClass.hIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.lpszClassName = L"optikbank";
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        why = "the window class cannot be registered (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    HWND window = CreateWindowExW(windowExStyle, L"optikbank", L"", windowStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, expectedPageW, expectedPageH, nullptr, nullptr,
+                                  instance, this);
+    if (!window) {
+        why = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    placeForDpi(window, dpiOf(window), expectedPageW, expectedPageH);
+    std::lock_guard guard(lock);
+    hwnd = window;
+    created = true;
+    return true;
+}
+
+void WindowsBackend::Window::configure(HWND window)
+{
+    std::wstring text;
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard guard(lock);
+        configurePending = false;
+        text = title;
+        width = pageW;
+        height = pageH;
+    }
+    SetWindowTextW(window, text.c_str());
+    if (width != expectedPageW || height != expectedPageH) placeForDpi(window, dpiOf(window), width, height);
+}
+
+BITMAPINFO WindowsBackend::Window::pageBitmap(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows, as the page holds them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;  // 0x00RRGGBB; the alpha byte is not shown
+    return info;
+}
+
+void WindowsBackend::Window::prepareMultiple(int factor)
+{
+    if (!multipleStale && multipleFactor == factor) return;
+    int width = pageW * factor;
+    multiple.resize(static_cast<std::size_t>(width) * pageH * factor);
+    for (int y = 0; y < pageH * factor; ++y) {
+        const std::uint32_t* source = picture.data() + static_cast<std::size_t>(y / factor) * pageW;
+        std::uint32_t* target = multiple.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) target[x] = source[x / factor];
+    }
+    multipleFactor = factor;
+    multipleStale = false;
+}
+
+void WindowsBackend::Window::fillBlack(HDC dc, int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top) return;
+    RECT rect{left, top, right, bottom};
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void WindowsBackend::Window::paint(HDC dc)
+{
+    PictureFit fit = fitPicture(clientW, clientH, pageW, pageH);
+    if (!hasPicture || fit.width <= 0) {
+        fillBlack(dc, 0, 0, clientW, clientH);
+        return;
+    }
+    fillBlack(dc, 0, 0, clientW, fit.y);
+    fillBlack(dc, 0, fit.y + fit.height, clientW, clientH);
+    fillBlack(dc, 0, fit.y, fit.x, fit.y + fit.height);
+    fillBlack(dc, fit.x + fit.width, fit.y, clientW, fit.y + fit.height);
+    if (fit.exact && fit.whole == 1) {
+        BITMAPINFO info = pageBitmap(pageW, pageH);
+        SetDIBitsToDevice(dc, fit.x, fit.y, static_cast<DWORD>(pageW), static_cast<DWORD>(pageH), 0, 0,
+                          0, static_cast<UINT>(pageH), picture.data(), &info, DIB_RGB_COLORS);
+        return;
+    }
+    // Exact multiples copy every page pixel to a sharp square; in between, the nearest
+    // whole multiple is fitted smoothly, so that text neither blurs nor smears.
+    const std::uint32_t* source = picture.data();
+    int sourceW = pageW;
+    int sourceH = pageH;
+    if (!fit.exact && fit.whole >= 2) {
+        prepareMultiple(fit.whole);
+        source = multiple.data();
+        sourceW = pageW * fit.whole;
+        sourceH = pageH * fit.whole;
+    }
+    SetStretchBltMode(dc, fit.exact ? COLORONCOLOR : HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    BITMAPINFO info = pageBitmap(sourceW, sourceH);
+    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, sourceW, sourceH, source, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+void WindowsBackend::Window::queueKey(std::string key)
+{
+    if (key.empty()) return;
+    std::lock_guard guard(lock);
+    if (keys.size() == keyQueueLimit) keys.pop_front();
+    keys.push_back(std::move(key));
+    ++inputCount;
+    SetEvent(inputArrived);
+}
+
+void WindowsBackend::Window::noteInput()
+{
+    ++inputCount;
+    SetEvent(inputArrived);
+}
+
+bool WindowsBackend::Window::insideClient(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < clientW && y < clientH;
+}
+
+bool WindowsBackend::Window::promotedFromPointer()
+{
+    return newer().getPointerType
+           && (static_cast<LPARAM>(GetMessageExtraInfo()) & promotedSignatureMask) == promotedSignature;
+}
+
+void WindowsBackend::Window::mouseMoved(HWND window, int x, int y)
+{
+    if (!trackingLeave) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+        trackingLeave = TrackMouseEvent(&track) != 0;
+    }
+    std::lock_guard guard(lock);
+    pointerX = x;
+    pointerY = y;
+    inside = insideClient(x, y);
+    kind = PointerKind::mouse;
+    noteInput();
+}
+
+void WindowsBackend::Window::buttonPressed(HWND window, int mask, int x, int y)
+{
+    std::lock_guard guard(lock);
+    pointerX = x;
+    pointerY = y;
+    inside = true;
+    kind = PointerKind::mouse;
+    noteInput();
+    // A press while another window is active is none of the program's.
+    if (!focused) return;
+    // The window keeps the mouse while a button is held, so that a drag released
+    // outside it still ends.
+    if (heldButtons == 0) SetCapture(window);
+    heldButtons |= mask;
+    pressedSincePoll |= mask;
+    pressX = x;
+    pressY = y;
+}
+
+void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
+{
+    bool release = false;
+    {
+        std::lock_guard guard(lock);
+        pointerX = x;
+        pointerY = y;
+        inside = insideClient(x, y);
+        heldButtons &= ~mask;
+        release = heldButtons == 0;
+        noteInput();
+    }
+    if (release && GetCapture()) ReleaseCapture();
+}
+
+void WindowsBackend::Window::activated(bool active)
+{
+    std::lock_guard guard(lock);
+    focused = active;
+    if (!active) heldButtons = pressedSincePoll = 0;
+    noteInput();
+}
+
+bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    UINT32 id = GET_POINTERID_WPARAM(wParam);
+    if (!newer().getPointerType || !newer().getPointerType(id, &type)) return false;
+    if (type != PT_TOUCH && type != PT_PEN) return false;
+    if (!IS_POINTER_PRIMARY_WPARAM(wParam)) return true;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window, &at);
+    std::lock_guard guard(lock);
+    kind = type == PT_PEN ? PointerKind::pen : PointerKind::touch;
+    pointerX = at.x;
+    pointerY = at.y;
+    noteInput();
+    switch (message) {
+    case WM_POINTERDOWN:
+        inside = true;
+        if (!focused) return true;
+        touchPointer = id;
+        touchHolds = true;
+        heldButtons |= 1;
+        pressedSincePoll |= 1;
+        pressX = at.x;
+        pressY = at.y;
+        break;
+    case WM_POINTERUP:
+    case WM_POINTERCAPTURECHANGED:
+        if (touchHolds && touchPointer == id) heldButtons &= ~1;
+        touchHolds = false;
+        // A lifted finger points nowhere; a pen may still hover.
+        inside = type == PT_PEN && insideClient(at.x, at.y);
+        break;
+    case WM_POINTERLEAVE:
+        inside = false;
+        break;
+    default:  // WM_POINTERUPDATE, WM_POINTERENTER
+        inside = insideClient(at.x, at.y);
+        break;
+    }
+    return true;
+}
+
+std::pair<int, int> WindowsBackend::Window::pageSize()
+{
+    std::lock_guard guard(lock);
+    return {pageW, pageH};
+}
+
+void WindowsBackend::Window::resized(int width, int height)
+{
+    std::lock_guard guard(lock);
+    clientW = width;
+    clientH = height;
+}
+
+void WindowsBackend::Window::dpiChanged(HWND window, UINT dpi, const RECT& suggested)
+{
+    if (IsZoomed(window)) {
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor);
+    auto [width, height] = pageSize();
+    int factor = openingFactor(dpi, monitor.rcWork, width, height);
+    SIZE outer = frameSize(width * factor, height * factor, dpi);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowsBackend::Window::smallestSize(HWND window, MINMAXINFO& limits)
+{
+    auto [width, height] = pageSize();
+    SIZE outer = frameSize(width / 5, height / 5, dpiOf(window));
+    limits.ptMinTrackSize.x = outer.cx;
+    limits.ptMinTrackSize.y = outer.cy;
+}
+
+bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paintInfo;
+        HDC dc = BeginPaint(window, &paintInfo);
+        {
+            std::lock_guard guard(lock);
+            paint(dc);
+        }
+        EndPaint(window, &paintInfo);
+        return true;
+    }
+    case WM_ERASEBKGND:
+        result = 1;  // painting covers the whole client area
+        return true;
+    case WM_SIZE:
+        resized(LOWORD(lParam), HIWORD(lParam));
+        InvalidateRect(window, nullptr, FALSE);
+        return true;
+    case WM_GETMINMAXINFO:
+        smallestSize(window, *reinterpret_cast<MINMAXINFO*>(lParam));
+        return true;
+    case WM_DPICHANGED:
+        dpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return true;
+    case configureMessage:
+        configure(window);
+        return true;
+    case showMessage:
+        ShowWindow(window, SW_SHOWNORMAL);
+        SetForegroundWindow(window);
+        UpdateWindow(window);
+        return true;
+    case endMessage:
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ExitProcess(static_cast<UINT>(wParam));
+        return true;
+    case WM_CLOSE:
+        // The close button and Alt+F4 are a key for the program, which decides.
+        queueKey("\xFF" "k");
+        return true;
+    case WM_ACTIVATE:
+        activated(LOWORD(wParam) != WA_INACTIVE);
+        return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        bool altF4 = wParam == VK_F4 && (lParam & (1 << 29));
+        if (!altF4) {
+            int scanCode = static_cast<int>((lParam >> 16) & 0xFF);
+            bool extended = ((lParam >> 24) & 1) != 0;
+            queueKey(keyStringOfScanCode(scanCode, extended, numberPadTypes(wParam)));
+        }
+        return message == WM_KEYDOWN;  // Alt+F4 and Alt+Tab go on to the system
+    }
+    case WM_CHAR:
+        queueKey(keyStringOfChar(static_cast<unsigned>(wParam)));
+        return true;
+    case WM_SYSCOMMAND:
+        // Alt or F10 alone would open the (absent) menu bar and swallow the next key;
+        // Alt+Space still opens the window menu.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return true;
+        return false;
+    case WM_MOUSEMOVE:
+        if (!promotedFromPointer()) mouseMoved(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return true;
+    case WM_MOUSELEAVE: {
+        trackingLeave = false;
+        std::lock_guard guard(lock);
+        inside = false;
+        noteInput();
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (!promotedFromPointer())
+            buttonPressed(window, maskOfButtonMessage(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if (!promotedFromPointer())
+            buttonReleased(maskOfButtonMessage(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return true;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window) {
+            std::lock_guard guard(lock);
+            if (!touchHolds) heldButtons = 0;  // the system took the mouse: the drag is over
+        }
+        return true;
+    case WM_POINTERDOWN:
+    case WM_POINTERUPDATE:
+    case WM_POINTERUP:
+    case WM_POINTERENTER:
+    case WM_POINTERLEAVE:
+    case WM_POINTERCAPTURECHANGED:
+        return pointerMessage(window, message, wParam, lParam);
+    default:
+        return false;
+    }
+}

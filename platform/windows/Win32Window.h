@@ -1,0 +1,185 @@
+// The record of the Win32 window that its two threads share. The main thread makes the
+// window and handles its messages (Win32Window.cpp); the program's thread reaches it through
+// the backend's seam (WindowsBackend.cpp). What both touch is guarded by the record's lock.
+// Functions newer than Windows 7 are looked up at run time, so that the program also starts
+// where they are missing.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/windows/WindowsBackend.h"
+
+// --- the system's newer functions, where it has them --------------------------------------
+
+struct NewerFunctions {
+    UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
+    BOOL(WINAPI* adjustWindowRectForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+    BOOL(WINAPI* getPointerType)(UINT32, POINTER_INPUT_TYPE*) = nullptr;
+    BOOL(WINAPI* setProcessDpiContext)(HANDLE) = nullptr;
+
+    NewerFunctions();
+};
+
+const NewerFunctions& newer();
+
+// --- what both threads agree on -----------------------------------------------------------
+
+inline constexpr UINT showMessage = WM_APP + 1;       // the program asks for the window to appear
+inline constexpr UINT endMessage = WM_APP + 2;        // the program ends; wParam is its status
+inline constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
+// The window is made for this page before the program asks for it, so that the system's
+// window set-up runs while the program draws its first frame; open adjusts it to the page
+// the program asks for.
+inline constexpr int expectedPageW = 800;
+inline constexpr int expectedPageH = 600;
+
+std::wstring wideFromUtf8(const std::string& text);
+
+struct WindowsBackend::Window {
+    // Set by the main thread before windowReady; read by the program only after it.
+    HWND hwnd = nullptr;
+    bool created = false;
+    HANDLE windowReady = nullptr;   // the window exists (or could not be made)
+    HANDLE inputArrived = nullptr;  // a key or pointer change was queued
+    HANDLE timer = nullptr;         // the program thread's waitable timer
+
+    // Guarded by lock from here on.
+    std::mutex lock;
+    int pageW = expectedPageW;
+    int pageH = expectedPageH;
+    std::wstring title;
+    bool configurePending = false;          // open asked before the window existed
+    std::deque<std::string> keys;
+    int inputCount = 0;                     // input messages not yet taken by the program
+    bool focused = false;
+    bool inside = false;
+    bool trackingLeave = false;
+    int pointerX = -1;                      // client coordinates
+    int pointerY = -1;
+    int heldButtons = 0;
+    int pressedSincePoll = 0;
+    int pressX = -1;
+    int pressY = -1;
+    PointerKind kind = PointerKind::mouse;
+    UINT32 touchPointer = 0;                // the finger or pen that holds the button, if any
+    bool touchHolds = false;
+    int clientW = 0;
+    int clientH = 0;
+    std::vector<std::uint32_t> picture;     // the last presented page
+    bool hasPicture = false;
+    std::vector<std::uint32_t> multiple;    // the page at a whole multiple, for smooth fitting
+    int multipleFactor = 0;
+    bool multipleStale = true;
+
+    // Program thread only.
+    bool windowSeen = false;
+    bool showRequested = false;
+    std::uint64_t lastTakeEnd = 0;
+    bool lastTakeHadInput = false;
+
+    // --- main thread: creation -----------------------------------------------------------
+
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    UINT dpiOf(HWND window) const;
+
+    // The outer size of a window whose client area is width x height.
+    SIZE frameSize(int width, int height, UINT dpi) const;
+
+    // The largest whole multiple of a width x height page that the scaling asks for and the
+    // work area holds, at least 1.
+    int openingFactor(UINT dpi, const RECT& workArea, int width, int height) const;
+
+    // Gives the hidden window its opening size for a width x height page, centred on the
+    // work area of its screen.
+    void placeForDpi(HWND window, UINT dpi, int width, int height);
+
+    // Makes the hidden window; false with why when it cannot be made.
+    bool create(std::string& why);
+
+    // Gives the window the title and, if it differs from the expected one, the page size
+    // that the program opened.
+    void configure(HWND window);
+
+    // --- main thread: painting -------------------------------------------------------------
+
+    static BITMAPINFO pageBitmap(int width, int height);
+
+    // The page at factor times its size, every page pixel a factor x factor square.
+    void prepareMultiple(int factor);
+
+    static void fillBlack(HDC dc, int left, int top, int right, int bottom);
+
+    // Draws the page into the whole client area, letterboxed black. Holds the lock.
+    void paint(HDC dc);
+
+    // --- main thread: input ----------------------------------------------------------------
+
+    void queueKey(std::string key);
+
+    // Holds the lock.
+    void noteInput();
+
+    bool insideClient(int x, int y) const;
+
+    // Mouse messages made up from touch or pen input are dropped where the pointer messages
+    // deliver that input.
+    static bool promotedFromPointer();
+
+    void mouseMoved(HWND window, int x, int y);
+
+    void buttonPressed(HWND window, int mask, int x, int y);
+
+    void buttonReleased(int mask, int x, int y);
+
+    void activated(bool active);
+
+    // Touch and pen: a contact presses the left button at once, where it touches; lifting
+    // releases it. Only the primary pointer counts, so that a second finger does not press
+    // again. Mouse pointer messages are left to the mouse messages.
+    bool pointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // --- main thread: window and size ------------------------------------------------------
+
+    std::pair<int, int> pageSize();
+
+    void resized(int width, int height);
+
+    // Moved to a screen of another scaling: the whole multiple for that scaling, where the
+    // system suggests; a maximised window takes the suggested rectangle as it is.
+    void dpiChanged(HWND window, UINT dpi, const RECT& suggested);
+
+    void smallestSize(HWND window, MINMAXINFO& limits);
+
+    // The window's messages; true when handled with result.
+    bool handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // --- program thread ---------------------------------------------------------------------
+
+    // Waits once for the main thread to have made the window; false when it could not.
+    bool windowOpen();
+
+    void requestShow();
+
+    // Moves queued keys into the buffer; true when any input arrived since the last call.
+    bool drain(KeyBuffer& buffer);
+
+    void armTimer(int milliseconds);
+
+    bool buttonDown();
+
+    void createTimer();
+};
