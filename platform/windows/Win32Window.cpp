@@ -334,6 +334,14 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
     UINT32 id = GET_POINTERID_WPARAM(wParam);
     if (!newer().getPointerType || !newer().getPointerType(id, &type)) return false;
     if (type != PT_TOUCH && type != PT_PEN) return false;
+    if (message == WM_POINTERCAPTURECHANGED) {  // carries no position and no primary flag
+        std::lock_guard guard(lock);
+        if (touchHolds && touchPointer == id) heldButtons &= ~1;
+        touchHolds = false;
+        inside = false;
+        noteInput();
+        return true;
+    }
     if (!IS_POINTER_PRIMARY_WPARAM(wParam)) return true;
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &at);
@@ -354,7 +362,6 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
         pressY = at.y;
         break;
     case WM_POINTERUP:
-    case WM_POINTERCAPTURECHANGED:
         if (touchHolds && touchPointer == id) heldButtons &= ~1;
         touchHolds = false;
         // A lifted finger points nowhere; a pen may still hover.
