@@ -19,6 +19,7 @@
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
 #include "platform/sdl/DisplayLoss.h"
+#include "platform/sdl/MemoryCheck.h"
 
 namespace {
 
@@ -408,6 +409,8 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    endOnMemoryExhaustion(title);
+    if (!enoughMemoryToStart(why)) return false;
     if (!chooseVideoDriver(why)) return false;
     if (isSet("SDL_VIDEODRIVER") && !namesKnownDriver(std::getenv("SDL_VIDEODRIVER"))) {
         why = unknownDriverReason();

@@ -15,6 +15,7 @@
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
+#include "tests/e2e/HeadlessPicture.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -31,51 +32,10 @@ constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
 constexpr Point infoButtonCentre{158, 330};
 
-using Script = std::function<void(HeadlessBackend&)>;
-
-// The picture (0x00RRGGBB) that the program shows on the headless backend once the script
-// has played out and the program only polls.
-std::vector<std::uint32_t> headlessPicture(const Script& script)
-{
-    HeadlessBackend backend;
-    script(backend);
-    backend.setStallLimit(100);
-    bench = BenchState{};
-    attachBackend(&backend);
-    setProgramName(OPTIK_PROGRAM);
-    try {
-        runProgram();
-    } catch (const HeadlessStalled&) {
-    } catch (const ProcessEnded&) {
-    }
-    attachBackend(nullptr);
-    std::vector<std::uint32_t> picture = backend.shown();
-    for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
-    return picture;
-}
-
 void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
 {
     backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
     backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
-}
-
-std::string describeDifference(const std::vector<std::uint32_t>& shown,
-                               const std::vector<std::uint32_t>& expected, int width)
-{
-    if (shown.size() != expected.size()) return "the window could not be read";
-    std::size_t differing = 0;
-    std::size_t first = shown.size();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == expected[i]) continue;
-        ++differing;
-        if (first == shown.size()) first = i;
-    }
-    if (differing == 0) return "equal";
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %06X instead of %06X",
-                  differing, first % width, first / width, shown[first], expected[first]);
-    return text;
 }
 
 // Scales a page picture by a whole factor and places it at (left, top) on a black field.

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -137,6 +138,15 @@ XServer::XServer(int screenWidth, int screenHeight)
         throw std::runtime_error("the X server has no XTEST extension");
 }
 
+void XServer::end(int signal)
+{
+    display_ = nullptr;  // abandoned: closing it would talk to the dead server
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 XServer::~XServer()
 {
     if (display_) XCloseDisplay(display_);
@@ -148,7 +158,8 @@ XServer::~XServer()
     waitpid(pid_, nullptr, 0);
 }
 
-ChildProcess::ChildProcess(const std::string& path, const std::string& displayName)
+ChildProcess::ChildProcess(const std::string& path, const std::string& displayName,
+                           const ChildSettings& settings)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the child failed");
@@ -163,6 +174,17 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& displayNa
             setenv("DISPLAY", displayName.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        for (const auto& [variable, value] : settings.environment) {
+            if (value)
+                setenv(variable.c_str(), value->c_str(), 1);
+            else
+                unsetenv(variable.c_str());
+        }
+        if (settings.addressSpaceMiB > 0) {
+            rlim_t bytes = static_cast<rlim_t>(settings.addressSpaceMiB) << 20;
+            rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -190,15 +212,38 @@ std::optional<int> ChildProcess::waitExit(Millis timeout)
         rusage usage{};
         if (wait4(pid_, &raw, WNOHANG, &usage) != pid_) return false;
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        dumpedCore_ = WIFSIGNALED(raw) && WCOREDUMP(raw);
         peakKiB_ = usage.ru_maxrss;
         return true;
     });
     return status_;
 }
 
-void ChildProcess::terminate()
+void ChildProcess::terminate() { signal(SIGTERM); }
+
+void ChildProcess::signal(int number)
 {
-    if (pid_ > 0 && !status_) kill(pid_, SIGTERM);
+    if (pid_ > 0 && !status_) kill(pid_, number);
+}
+
+long ChildProcess::residentPeakKiB() const
+{
+    if (status_) return 0;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string word;
+    long kib = 0;
+    while (status >> word)
+        if (word == "VmHWM:" && status >> kib) return kib;
+    return 0;
+}
+
+double ChildProcess::processorSeconds() const
+{
+    if (status_) return 0;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds / 1e9;
 }
 
 std::string ChildProcess::errorOutput()
@@ -310,6 +355,59 @@ void pressKey(const XServer& x, const char* keysymName)
     KeyCode code = XKeysymToKeycode(x.display(), XStringToKeysym(keysymName));
     XTestFakeKeyEvent(x.display(), code, True, CurrentTime);
     XTestFakeKeyEvent(x.display(), code, False, CurrentTime);
+    XSync(x.display(), False);
+}
+
+void buttonEvent(const XServer& x, int button, bool down)
+{
+    XTestFakeButtonEvent(x.display(), static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XSync(x.display(), False);
+}
+
+void keyEvent(const XServer& x, const char* keysymName, bool down)
+{
+    KeyCode code = XKeysymToKeycode(x.display(), XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(x.display(), code, down ? True : False, CurrentTime);
+    XSync(x.display(), False);
+}
+
+void pressKeys(const XServer& x, const std::vector<const char*>& keysymNames)
+{
+    for (const char* name : keysymNames) {
+        KeyCode code = XKeysymToKeycode(x.display(), XStringToKeysym(name));
+        XTestFakeKeyEvent(x.display(), code, True, CurrentTime);
+        XTestFakeKeyEvent(x.display(), code, False, CurrentTime);
+    }
+    XSync(x.display(), False);
+}
+
+namespace {
+
+void setWindowState(Display* display, Window window, bool hidden)
+{
+    Atom netState = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom hiddenAtom = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    long iconic[2] = {hidden ? IconicState : NormalState, None};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(iconic), 2);
+    XChangeProperty(display, window, netState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&hiddenAtom), hidden ? 1 : 0);
+}
+
+}  // namespace
+
+void minimiseWindow(const XServer& x, XWindowId window)
+{
+    setWindowState(x.display(), window, true);
+    XUnmapWindow(x.display(), window);
+    XSync(x.display(), False);
+}
+
+void restoreWindow(const XServer& x, XWindowId window)
+{
+    XMapWindow(x.display(), window);
+    setWindowState(x.display(), window, false);
     XSync(x.display(), False);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Millis = std::chrono::milliseconds;
@@ -27,11 +28,22 @@ public:
 
     const std::string& name() const { return name_; }  // ":N"
     struct _XDisplay* display() const { return display_; }
+    // Ends the server with signal (SIGTERM as at a logout, SIGKILL as in a crash) and waits
+    // until it is gone. This process's own connection is abandoned unused, so that Xlib
+    // never notices the loss; nothing may use display() afterwards.
+    void end(int signal);
 
 private:
     pid_t pid_ = -1;
     std::string name_;
     struct _XDisplay* display_ = nullptr;
+};
+
+// What a child may meet beyond its display: environment variables set (a value) or removed
+// (none), applied after the display, and a limit on its address space (ulimit -v).
+struct ChildSettings {
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    long addressSpaceMiB = 0;  // 0: no limit
 };
 
 // A program started on a display. Killed (SIGKILL) and reaped by the destructor if it
@@ -40,7 +52,8 @@ class ChildProcess {
 public:
     // The child sees only the X display displayName (none when empty): no Wayland display
     // and no video driver chosen by the environment. Its standard error is kept.
-    ChildProcess(const std::string& path, const std::string& displayName);
+    ChildProcess(const std::string& path, const std::string& displayName,
+                 const ChildSettings& settings = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -50,7 +63,13 @@ public:
     // ended by a signal reports 128 + the signal's number.
     std::optional<int> waitExit(Millis timeout);
     void terminate();                          // SIGTERM
+    void signal(int number);
     long peakKiB() const { return peakKiB_; }  // largest resident set, after the end
+    // The largest resident set so far, while the child runs (0 once it has ended).
+    long residentPeakKiB() const;
+    // Processor time the child has used so far, in seconds, while it runs.
+    double processorSeconds() const;
+    bool dumpedCore() const { return dumpedCore_; }  // after the end
     std::string errorOutput();                 // what the child wrote to standard error
 
 private:
@@ -58,6 +77,7 @@ private:
     int errorPipe_ = -1;
     std::optional<int> status_;
     long peakKiB_ = 0;
+    bool dumpedCore_ = false;
     std::string error_;
 };
 
@@ -89,6 +109,15 @@ void takeFocusAway(const XServer& x);
 void movePointer(const XServer& x, XWindowId window, int wx, int wy);
 void clickButton(const XServer& x, int button);  // press and release at once
 void pressKey(const XServer& x, const char* keysymName);  // press and release, e.g. "g"
+// One half of a click or a key stroke: down or up.
+void buttonEvent(const XServer& x, int button, bool down);
+void keyEvent(const XServer& x, const char* keysymName, bool down);
+// Presses and releases many keys in one burst (one round trip), keysym names in order.
+void pressKeys(const XServer& x, const std::vector<const char*>& keysymNames);
+// What a window manager does when the user minimises a window (marks it hidden and iconic,
+// unmaps it) and when the user restores it (maps it, clears the marks).
+void minimiseWindow(const XServer& x, XWindowId window);
+void restoreWindow(const XServer& x, XWindowId window);
 // Moves and resizes the window (Xvfb has no window manager to ask).
 void placeWindow(const XServer& x, XWindowId window, int left, int top, int width, int height);
 // What a window manager sends when the user presses the window's close button.

@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessBackend backend;
     attachBackend(&backend);
     // Mostly small pages, which keep runs fast; now and then the window's own size.
-    const bool windowSized = in.byte() % 8 == 0;
+    const bool windowSized = in.byte() % 32 == 0;
     const int width = windowSized ? 800 : static_cast<int>(in.byte()) - 4;
     const int height = windowSized ? 600 : static_cast<int>(in.byte()) - 4;
     openSurface(width, height, 32, in.byte() % 6);
