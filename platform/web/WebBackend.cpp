@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/common/KeyTable.h"
 
@@ -14,11 +15,15 @@ namespace {
 
 WebBackend* current = nullptr;
 
-// Page pixels 0xAARRGGBB to the canvas's bytes R, G, B, A (as a little-endian word:
-// 0xAABBGGRR), opaque: the page shows red, green and blue only.
-inline std::uint32_t canvasPixel(std::uint32_t pixel)
+// Two page pixels 0xAARRGGBB, as one little-endian 64-bit word, to the canvas's bytes R, G, B,
+// A (each pixel a word 0xAABBGGRR), opaque: the page shows red, green and blue only. Two at a
+// time halves the work of a present.
+inline std::uint64_t canvasPixels(std::uint64_t pair)
 {
-    return 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+    constexpr std::uint64_t alpha = 0xFF000000FF000000u;
+    constexpr std::uint64_t green = 0x0000FF000000FF00u;
+    constexpr std::uint64_t low = 0x000000FF000000FFu;
+    return alpha | (pair & green) | ((pair >> 16) & low) | ((pair & low) << 16);
 }
 
 // --- the page side (page.js keeps the canvas and the DOM in `optikPage`) -------------------
@@ -31,8 +36,9 @@ EM_JS(void, pagePresenting, (), {
     optikPage.presenting();
 });
 
-EM_JS(void, pageShow, (const void* rgba, int width, int height), {
-    optikPage.show(rgba, width, height);
+// Shows rows top .. top + rows - 1 of the canvas's pixels rgba (width x height).
+EM_JS(void, pageShow, (const void* rgba, int width, int height, int top, int rows), {
+    optikPage.show(rgba, width, height, top, rows);
 });
 
 EM_JS(void, pageShowEnding, (int code), {
@@ -48,6 +54,28 @@ EM_ASYNC_JS(void, pageWaitForEvent, (), {
 EM_ASYNC_JS(void, pageWaitForever, (), {
     await new Promise(() => {});
 });
+
+// Converts one row of width page pixels into the canvas's; true when it changed.
+bool convertRow(const std::uint32_t* from, std::uint32_t* to, int width)
+{
+    std::uint64_t changed = 0;
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+        std::uint64_t pair;
+        std::uint64_t before;
+        std::memcpy(&pair, from + x, sizeof pair);
+        std::memcpy(&before, to + x, sizeof before);
+        pair = canvasPixels(pair);
+        changed |= pair ^ before;
+        std::memcpy(to + x, &pair, sizeof pair);
+    }
+    if (x < width) {
+        auto last = static_cast<std::uint32_t>(canvasPixels(from[x]));
+        changed |= last ^ to[x];
+        to[x] = last;
+    }
+    return changed != 0;
+}
 
 }  // namespace
 
@@ -82,15 +110,18 @@ void WebBackend::present(std::span<const std::uint32_t> pixels)
                                  [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         if (blank) return;
     }
-    bool changed = !hasPicture_;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t pixel = canvasPixel(pixels[i]);
-        changed |= pixel != shown_[i];
-        shown_[i] = pixel;
+    // Only the rows that changed go up to the canvas.
+    int top = hasPicture_ ? pageH_ : 0;
+    int bottom = hasPicture_ ? -1 : pageH_ - 1;
+    for (int row = 0; row < pageH_; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * pageW_;
+        if (!convertRow(&pixels[at], &shown_[at], pageW_)) continue;
+        top = std::min(top, row);
+        bottom = row;
     }
-    if (!changed) return;
+    if (bottom < top) return;
     hasPicture_ = true;
-    pageShow(shown_.data(), pageW_, pageH_);
+    pageShow(shown_.data(), pageW_, pageH_, top, bottom - top + 1);
 }
 
 void WebBackend::moveKeys(KeyBuffer& keys)

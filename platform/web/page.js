@@ -236,9 +236,12 @@ var optikPage = (function () {
     page.presentStart = performance.now();
   };
 
-  page.show = function (rgba, width, height) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  // Puts rows top .. top + rows - 1 of the picture at rgba (width x height, RGBA) on the canvas.
+  page.show = function (rgba, width, height, top, rows) {
+    var converted = performance.now();
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
+    context.putImageData(new ImageData(pixels, width, rows), 0, top);
+    page.lastUploadMs = performance.now() - converted;
     layoutIfStale();
     frames += 1;
     page.lastPresentMs = performance.now() - page.presentStart;

@@ -81,12 +81,18 @@ try {
       window.dispatchEvent(new KeyboardEvent('keydown', {key, code: 'Key' + key.toUpperCase()}));
       const done = await changed;
       const painted = await new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-      results.push({toCanvas: done - start, toFrame: painted - start, present: optikPage.lastPresentMs});
+      results.push({toCanvas: done - start, toFrame: painted - start, present: optikPage.lastPresentMs,
+                    upload: optikPage.lastUploadMs});
       await new Promise((resolve) => setTimeout(resolve, 30));
     }
     return results;
   });
-  console.log(`one present (conversion and upload): median ${fixed(median(keys.map((k) => k.present)), 3)} ms of 40`);
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  const presents = keys.map((k) => k.present);
+  const uploads = keys.map((k) => k.upload);
+  console.log(`one present (conversion and upload): median ${fixed(median(presents), 3)} ms, ` +
+              `mean ${fixed(mean(presents), 3)} ms of 40; the upload alone (putImageData): ` +
+              `median ${fixed(median(uploads), 3)} ms, mean ${fixed(mean(uploads), 3)} ms`);
   console.log(`key to changed canvas: median ${fixed(median(keys.map((k) => k.toCanvas)))} ms, ` +
               `max ${fixed(Math.max(...keys.map((k) => k.toCanvas)))} ms; to the next animation frame: ` +
               `median ${fixed(median(keys.map((k) => k.toFrame)))} ms`);
