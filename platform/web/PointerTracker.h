@@ -23,6 +23,8 @@ public:
     MouseState poll();
     // A press waits for a poll.
     bool pressPending() const { return pressed_ != 0; }
+    // A button is held, or a press waits for a poll.
+    bool buttonDown() const { return held_ != 0 || pressed_ != 0; }
 
 private:
     bool active_ = false;

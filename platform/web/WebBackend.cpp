@@ -15,6 +15,9 @@ namespace {
 
 WebBackend* current = nullptr;
 
+// How long a poll with a button held and nothing else to do gives the page.
+constexpr unsigned heldButtonYieldMs = 10;
+
 // Two page pixels 0xAARRGGBB, as one little-endian 64-bit word, to the canvas's bytes R, G, B,
 // A (each pixel a word 0xAABBGGRR), opaque: the page shows red, green and blue only. Two at a
 // time halves the work of a present.
@@ -136,13 +139,22 @@ void WebBackend::takeEvents(KeyBuffer& keys)
 {
     // A poll right after one that found nothing, with no wait between, belongs to a loop with
     // nothing to do: it sleeps until a key or a press arrives. Moves and focus changes only
-    // update the pointer, which the program reads at its next poll.
-    const bool idle = eventsSinceTake_ == 0 && pending_.empty() && keys.empty()
-                      && !pointer_.pressPending() && !lastTakeHadEvents_ && !sleptSinceTake_;
-    if (idle) pageWaitForEvent();
+    // update the pointer, which the program reads at its next poll. While a button is held the
+    // program acts on every pass and pauses by itself; should a whole pass go by without a
+    // pause (the button held off the picture), the loop yields to the page for a moment, so
+    // that the page is never held by a loop that does not wait.
+    const bool quiet = eventsSinceTake_ == 0 && pending_.empty() && keys.empty()
+                       && !pointer_.pressPending() && !lastTakeHadEvents_;
+    const bool buttonDown = pointer_.buttonDown();
+    if (quiet && !buttonDown && takesSinceSleep_ >= 1) {
+        pageWaitForEvent();
+    } else if (quiet && buttonDown && takesSinceSleep_ >= 2) {
+        emscripten_sleep(heldButtonYieldMs);
+        takesSinceSleep_ = 0;
+    }
     lastTakeHadEvents_ = eventsSinceTake_ != 0 || !keys.empty() || !pending_.empty();
     eventsSinceTake_ = 0;
-    sleptSinceTake_ = false;
+    ++takesSinceSleep_;
     moveKeys(keys);
 }
 
@@ -158,7 +170,7 @@ std::uint64_t WebBackend::milliseconds()
 void WebBackend::sleep(int milliseconds)
 {
     emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
-    sleptSinceTake_ = true;
+    takesSinceSleep_ = 0;
 }
 
 void WebBackend::end(int code)

@@ -58,5 +58,5 @@ private:
     bool hasPicture_ = false;
     int eventsSinceTake_ = 0;           // keys and presses since the last take
     bool lastTakeHadEvents_ = true;
-    bool sleptSinceTake_ = true;
+    int takesSinceSleep_ = 0;           // polls since the last sleep
 };

@@ -39,8 +39,10 @@ TEST(PointerTracker, HeldButtonIsSeenByEveryPollAtThePointer)
     MouseState seen = pointer.poll();
     EXPECT_EQ(seen.x, 11);
     EXPECT_EQ(seen.buttons, left);
+    EXPECT_TRUE(pointer.buttonDown());
     pointer.update(PointerKind::mouse, true, 11, 21, 0);
     EXPECT_EQ(pointer.poll().buttons, 0);
+    EXPECT_FALSE(pointer.buttonDown());
 }
 
 TEST(PointerTracker, OutsideThePictureOrInactiveReadsMinusOne)

@@ -178,6 +178,18 @@ for (const output of outputs) {
       await expectShown(page, reference['tap-beside-right'], 'after a tap beside "->"');
     });
 
+    test('a button held on "->" repeats its action, and held off the picture leaves the page responsive', async (t) => {
+      const {page} = await openProgram(t, output.url(), {width: 800, height: 700});
+      const at = await cssPoint(page, objectRight);
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await waitForFrames(page, 4);  // the first frame and three repeats, without a move
+      const {canvas} = await layoutOf(page);
+      await page.mouse.move(at.x, canvas.top + canvas.height + 10);  // below the picture, still held
+      assert.equal(await page.evaluate(() => document.title), 'optikbank', 'the page answers');
+      await page.mouse.up();
+    });
+
     test('a mouse click beside "->" acts on nothing', async (t) => {
       const {page} = await openProgram(t, output.url());
       await click(page, besideObjectRight);
