@@ -371,8 +371,10 @@ struct SdlBackend::Window {
         case SDL_WINDOWEVENT_CLOSE: keys.push("\xFF" "k"); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A held button is no longer the program's; a press made before, while the
+            // window was active, still counts once.
             focused = false;
-            heldButtons = pressedSincePoll = 0;
+            heldButtons = 0;
             break;
         case SDL_WINDOWEVENT_ENTER: inside = true; break;
         case SDL_WINDOWEVENT_LEAVE: inside = false; break;
@@ -497,13 +499,14 @@ MouseState SdlBackend::mouse()
     Window& w = *window_;
     if (!w.window) return outsideMouse;
     // A press is seen by one poll only, at the place where it happened, also when the
-    // pointer has moved on or the poll finds it elsewhere.
+    // pointer has moved on, the poll finds it elsewhere or the window has lost the focus
+    // since: it was made in the active window (see handle).
     bool pressed = w.pressedSincePoll != 0;
     int buttons = w.heldButtons | w.pressedSincePoll;
     w.pressedSincePoll = 0;
     int x = -1;
     int y = -1;
-    bool active = w.focused && (w.inside || pressed);
+    bool active = pressed || (w.focused && w.inside);
     if (!active || !w.onPage(pressed ? w.pressX : w.pointerX, pressed ? w.pressY : w.pointerY, x, y))
         return outsideMouse;
     return {x, y, 0, buttons, 0, w.kind};
