@@ -29,3 +29,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOPTIK_SANITIZE=
       -DOPTIK_WINDOW=OFF -DOPTIK_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
+
+# The fuzz targets, built with clang and libFuzzer under both sanitizers, each run for a short
+# fixed budget from its committed corpus (tests/fuzz/; README tells how to run them longer).
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOPTIK_FUZZ=ON -DOPTIK_SANITIZE=ON \
+      -DOPTIK_TESTS=OFF -DOPTIK_WINDOW=OFF -DOPTIK_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz

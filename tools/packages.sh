@@ -31,4 +31,4 @@ webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-b
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl)
 # The fuzzers: clang with libFuzzer and the sanitizers.
-fuzzPackages=()
+fuzzPackages=(clang libclang-rt-14-dev)

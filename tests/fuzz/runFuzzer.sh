@@ -6,7 +6,7 @@
 set -eu
 fuzzer=$1 seeds=$2 work=$3 seconds=$4
 shift 4
-rm -rf "$work"
+rm -rf "$work/corpus" "$work/findings"
 mkdir -p "$work/corpus" "$work/findings"
 exec "$fuzzer" "$work/corpus" "$seeds" -max_total_time="$seconds" -timeout=30 \
      -artifact_prefix="$work/findings/" -print_final_stats=1 "$@"
