@@ -15,7 +15,7 @@ idle=${3:-20}
 cmake --workflow --preset windows >/dev/null
 cmake -S . -B "$build" -G Ninja -DOPTIK_TESTS=ON -DOPTIK_WINDOW=ON >/dev/null
 cmake --build "$build" --target measure_wine
-prefix=$build/tests/windows/wine-prefix
+prefix=$(realpath -m "$build/tests/windows/wine-prefix")
 [ -f "$prefix/system.reg" ] || tests/windows/wine-prefix.sh "$prefix" >/dev/null
 
 exe=build-windows/dist/optikbank.exe
