@@ -137,24 +137,16 @@ void WebBackend::moveKeys(KeyBuffer& keys)
 
 void WebBackend::takeEvents(KeyBuffer& keys)
 {
-    // A poll right after one that found nothing, with no wait between, belongs to a loop with
-    // nothing to do: it sleeps until a key or a press arrives. Moves and focus changes only
-    // update the pointer, which the program reads at its next poll. While a button is held the
-    // program acts on every pass and pauses by itself; should a whole pass go by without a
-    // pause (the button held off the picture), the loop yields to the page for a moment, so
-    // that the page is never held by a loop that does not wait.
-    const bool quiet = eventsSinceTake_ == 0 && pending_.empty() && keys.empty()
-                       && !pointer_.pressPending() && !lastTakeHadEvents_;
-    const bool buttonDown = pointer_.buttonDown();
-    if (quiet && !buttonDown && takesSinceSleep_ >= 1) {
-        pageWaitForEvent();
-    } else if (quiet && buttonDown && takesSinceSleep_ >= 2) {
+    const bool keysWaiting = !keys.empty() || !pending_.empty();
+    switch (pacer_.beforeTake(keysWaiting, pointer_.pressPending(), pointer_.buttonDown())) {
+    case PollPacer::Pause::untilEvent: pageWaitForEvent(); break;
+    case PollPacer::Pause::moment:
         emscripten_sleep(heldButtonYieldMs);
-        takesSinceSleep_ = 0;
+        pacer_.slept();
+        break;
+    case PollPacer::Pause::none: break;
     }
-    lastTakeHadEvents_ = eventsSinceTake_ != 0 || !keys.empty() || !pending_.empty();
-    eventsSinceTake_ = 0;
-    ++takesSinceSleep_;
+    pacer_.tookEvents(!keys.empty() || !pending_.empty());
     moveKeys(keys);
 }
 
@@ -170,7 +162,7 @@ std::uint64_t WebBackend::milliseconds()
 void WebBackend::sleep(int milliseconds)
 {
     emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
-    takesSinceSleep_ = 0;
+    pacer_.slept();
 }
 
 void WebBackend::end(int code)
@@ -185,7 +177,7 @@ void WebBackend::keyString(std::string key)
     // Between two polls at most a key buffer's worth waits; the oldest goes first.
     if (pending_.size() == KeyBuffer::capacity) pending_.pop_front();
     pending_.push_back(std::move(key));
-    ++eventsSinceTake_;
+    pacer_.eventArrived();
 }
 
 void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double deviceY)
@@ -195,7 +187,7 @@ void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double d
     bool onPicture = pagePointOf(layout_.picture, pageW_, pageH_, deviceX, deviceY, x, y);
     bool wasPending = pointer_.pressPending();
     pointer_.update(kind, onPicture, x, y, buttons);
-    if (pointer_.pressPending() && !wasPending) ++eventsSinceTake_;
+    if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
 }
 
 void WebBackend::pointerLeft() { pointer_.leave(); }

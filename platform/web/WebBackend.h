@@ -16,6 +16,7 @@
 
 #include "platform/web/PageLayout.h"
 #include "platform/web/PointerTracker.h"
+#include "platform/web/PollPacer.h"
 #include "surface/Backend.h"
 
 class WebBackend final : public Backend {
@@ -28,7 +29,7 @@ public:
     bool open(int width, int height, const std::string& title, std::string& why) override;
     // Uploads the page only when it differs from the one shown.
     void present(std::span<const std::uint32_t> pixels) override;
-    // Sleeps until the next key or press when the program polls with nothing to do.
+    // Sleeps until the next key or press when the program polls with nothing to do (PollPacer).
     void takeEvents(KeyBuffer& keys) override;
     void takeDueEvents(KeyBuffer& keys) override;
     MouseState mouse() override;
@@ -56,7 +57,5 @@ private:
     PageLayout layout_{};
     std::vector<std::uint32_t> shown_;  // the canvas's pixels, RGBA in memory order
     bool hasPicture_ = false;
-    int eventsSinceTake_ = 0;           // keys and presses since the last take
-    bool lastTakeHadEvents_ = true;
-    int takesSinceSleep_ = 0;           // polls since the last sleep
+    PollPacer pacer_;
 };
