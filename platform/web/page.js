@@ -136,7 +136,8 @@ var optikPage = (function () {
 
   function onKey(e) {
     if (!opened || ended || e.isComposing || e.defaultPrevented) return;
-    if (e.target && e.target.tagName === 'BUTTON') return;
+    // Space and Enter on a focused button press it; every other key is the program's.
+    if (e.target && e.target.tagName === 'BUTTON' && (e.key === ' ' || e.key === 'Enter')) return;
     var altGraph = e.getModifierState && e.getModifierState('AltGraph');
     if ((e.ctrlKey || e.altKey || e.metaKey) && !altGraph) return;
     if (browserKeys.indexOf(e.code) >= 0) return;

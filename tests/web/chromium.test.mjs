@@ -238,13 +238,17 @@ for (const output of outputs) {
           {key: 'g', code: 'KeyG', metaKey: true}, {key: 'F5', code: 'F5'}, {key: 'F11', code: 'F11'},
           {key: 'F12', code: 'F12'}, {key: 'Shift', code: 'ShiftLeft'},
         ];
-        return cases.map((init) => {
+        const control = document.querySelector('.optik-fullscreen');
+        const onControl = [{key: 'g', code: 'KeyG'}, {key: ' ', code: 'Space'}, {key: 'Enter', code: 'Enter'}];
+        const send = (target) => (init) => {
           const event = new KeyboardEvent('keydown', {...init, cancelable: true, bubbles: true});
-          document.body.dispatchEvent(event);
+          target.dispatchEvent(event);
           return event.defaultPrevented;
-        });
+        };
+        return [cases.map(send(document.body)), onControl.map(send(control))];
       });
-      assert.deepEqual(taken, [true, true, true, false, false, false, false, false, false, false]);
+      assert.deepEqual(taken[0], [true, true, true, false, false, false, false, false, false, false]);
+      assert.deepEqual(taken[1], [true, false, false], 'Space and Enter press a focused button');
     });
 
     // An emulated ratio fires neither resize nor a media query change, as zoom and a move to
