@@ -5,8 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/common/KeyTable.h"
@@ -48,7 +46,7 @@ EM_JS(void, pageShowEnding, (int code), {
     optikPage.showEnding(code);
 });
 
-// Resolves at the next key or press that the page reports (see optikPage.wake).
+// Resolves at the next key or press that the page reports (wake in page.js).
 EM_ASYNC_JS(void, pageWaitForEvent, (), {
     await new Promise((resolve) => { optikPage.waiting = resolve; });
 });
