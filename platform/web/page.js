@@ -14,12 +14,10 @@ var optikPage = (function () {
   var context = null;
   var control = null;
   var ending = null;
-  var pageW = 0;
-  var pageH = 0;
   var frames = 0;
   var opened = false;
   var ended = false;
-  var laidOut = {w: 0, h: 0, ratio: 0, control: false};
+  var laidOut = {w: 0, h: 0, ratio: 0};
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -95,7 +93,7 @@ var optikPage = (function () {
     control.style.left = v[6] / r + 'px';
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
-    laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r, control: side > 0};
+    laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
   }
 
   // Zoom and moving to another screen change the ratio, often without a resize event.
@@ -222,8 +220,8 @@ var optikPage = (function () {
     if (!canvas) build();
     context = canvas.getContext('2d', {alpha: false});
     if (!context) return false;
-    pageW = canvas.width = width;
-    pageH = canvas.height = height;
+    canvas.width = width;
+    canvas.height = height;
     if (title) document.title = title;
     if (!opened) listen();
     opened = true;
