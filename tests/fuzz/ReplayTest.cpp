@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-TEST(FuzzCorpus, EveryCommittedInputRunsClean)
+// OPTIK_FUZZ_SUITE names the target, so that the replays of the targets tell apart.
+TEST(OPTIK_FUZZ_SUITE, EveryCommittedInputRunsClean)
 {
     std::vector<std::filesystem::path> inputs;
     for (const auto& entry : std::filesystem::directory_iterator(OPTIK_FUZZ_CORPUS))
