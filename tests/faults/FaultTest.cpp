@@ -392,11 +392,13 @@ TEST_F(KeyFlood, AutoRepeatHeldForSecondsLeavesItAnsweringE)
 {
     auto tallest = headlessPicture([](HeadlessBackend& b) { typeKeys(b, std::string(60, 'g'), 0); });
     keyEvent(*server, "g", true);
-    std::this_thread::sleep_for(Millis(3000));  // the fault itself: the key held three seconds
+    // The fault itself: the key held four seconds, some 80 repeats after the X server's
+    // first delay of 660 ms at 25 a second; 50 take the object from 100 to its largest, 200.
+    std::this_thread::sleep_for(Millis(4000));
     keyEvent(*server, "g", false);
     expectPicture(tallest, "the object grown to its largest by the repeated key");
     double took = quitWithE();
-    std::cout << "the key e after 3 s of auto-repeat ended the program after " << took * 1000 << " ms\n";
+    std::cout << "the key e after 4 s of auto-repeat ended the program after " << took * 1000 << " ms\n";
     EXPECT_LE(took, endLimitSeconds);
 }
 
