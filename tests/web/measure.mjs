@@ -14,6 +14,7 @@ import {chromiumArguments, freshProfile} from './harness.mjs';
 const dist = process.argv[2] ?? process.env.OPTIK_WEB_DIST;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 2) => value.toFixed(digits);
+const loadAverage = () => readFileSync('/proc/loadavg', 'latin1').split(' ')[0];
 
 function sizes() {
   const single = readFileSync(join(dist, 'optikbank.html'));
@@ -54,15 +55,20 @@ try {
   sizes();
   const page = await browser.newPage();
   await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-  const url = `file://${dist}/optikbank.html`;
+  const url = process.env.OPTIK_MEASURE_URL ?? `file://${dist}/optikbank.html`;
   const firstFrame = [];
+  const pid = browser.process().pid;
+  await page.goto(url);
+  const cpuStart = rendererCpuMs(pid);
   for (let i = 0; i < 15; ++i) {
     await page.goto(url);
     await page.waitForFunction(() => performance.getEntriesByName('optik-first-frame').length > 0);
     firstFrame.push(await page.evaluate(() => performance.getEntriesByName('optik-first-frame')[0].startTime));
   }
+  const cpuPerStart = (rendererCpuMs(pid) - cpuStart) / 15;
   console.log(`navigation to first frame: median ${fixed(median(firstFrame), 1)} ms of 15 ` +
-              `(min ${fixed(Math.min(...firstFrame), 1)}, max ${fixed(Math.max(...firstFrame), 1)})`);
+              `(min ${fixed(Math.min(...firstFrame), 1)}, max ${fixed(Math.max(...firstFrame), 1)}); ` +
+              `renderer processor time per start ${fixed(cpuPerStart, 1)} ms; load average ${loadAverage()}`);
 
   // Keys g and k alternate, so that every key changes the picture.
   const keys = await page.evaluate(async () => {
@@ -100,7 +106,6 @@ try {
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('optik-first-frame').length > 0);
   await new Promise((resolve) => setTimeout(resolve, 2000));
-  const pid = browser.process().pid;
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
   const metric = async (name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
