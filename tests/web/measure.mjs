@@ -1,7 +1,8 @@
 // Measures the browser program in headless Chromium: sizes of the outputs, navigation to the
 // first frame, one present (conversion and upload of a page), key to changed canvas, and the
 // renderer's processor use while the program idles. Figures only; nothing here passes or fails.
-// Usage: node tests/web/measure.mjs <build-web/dist>   (tools/measure-web.sh runs it)
+// Usage: node tests/web/measure.mjs <build-web/dist>   (tools/measure-web.sh runs it); with
+// OPTIK_MEASURE_URL set, the navigation figures are taken for that page instead (for comparison).
 import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
