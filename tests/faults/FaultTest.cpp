@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,6 +151,13 @@ struct DisplayLoss {
     int signal;  // what ends the X server: SIGTERM at a logout, SIGKILL in a crash
 };
 
+std::string nameOf(const DisplayLoss& loss)
+{
+    return nameOf(loss.activity) + (loss.signal == SIGKILL ? "ServerKilled" : "ServerEnded");
+}
+
+void PrintTo(const DisplayLoss& loss, std::ostream* os) { *os << nameOf(loss); }
+
 class DisplayGone : public FaultTest, public ::testing::WithParamInterface<DisplayLoss> {
 protected:
     // Puts the program into the activity, as far as the outside can tell.
@@ -192,9 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayLoss{Activity::drawing, SIGTERM}, DisplayLoss{Activity::drawing, SIGKILL},
                       DisplayLoss{Activity::holdingTheCard, SIGTERM},
                       DisplayLoss{Activity::holdingTheCard, SIGKILL}),
-    [](const auto& info) {
-        return nameOf(info.param.activity) + (info.param.signal == SIGKILL ? "ServerKilled" : "ServerEnded");
-    });
+    [](const auto& info) { return nameOf(info.param); });
 
 // --- hang-up and termination --------------------------------------------------------------
 
@@ -202,6 +208,14 @@ struct SignalCase {
     int signal;
     bool duringTheCard;
 };
+
+std::string nameOf(const SignalCase& c)
+{
+    std::string name = c.signal == SIGHUP ? "Hangup" : c.signal == SIGTERM ? "Terminate" : "Interrupt";
+    return name + (c.duringTheCard ? "DuringTheCard" : "Waiting");
+}
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << nameOf(c); }
 
 class Signalled : public FaultTest, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -223,12 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, Signalled,
                          ::testing::Values(SignalCase{SIGHUP, false}, SignalCase{SIGTERM, false},
                                            SignalCase{SIGINT, false}, SignalCase{SIGHUP, true},
                                            SignalCase{SIGTERM, true}, SignalCase{SIGINT, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.signal == SIGHUP    ? "Hangup"
-                                                : info.param.signal == SIGTERM ? "Terminate"
-                                                                               : "Interrupt";
-                             return name + (info.param.duringTheCard ? "DuringTheCard" : "Waiting");
-                         });
+                         [](const auto& info) { return nameOf(info.param); });
 
 // --- minimised and restored -------------------------------------------------------------
 
@@ -466,6 +475,8 @@ const PressCase pressCases[] = {
      }},
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class Presses : public FaultTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(Presses, CountOnlyWhatTheUserDidInTheActiveWindow)
@@ -498,6 +509,8 @@ struct StartCase {
     ChildSettings settings;
     const char* cause;  // what the one line must name
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class BadStart : public ::testing::TestWithParam<StartCase> {
 protected:
