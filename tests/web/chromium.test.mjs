@@ -21,11 +21,16 @@ const infoButton = {x: 158, y: 330};
 
 let browser;
 let server;
-const framePage = '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Kurs</title></head>' +
-  '<body><iframe src="/index.html" allow="fullscreen" width="1000" height="700"></iframe></body></html>';
+let platform;
+// A learning platform's page, from another origin, that embeds the site with and without
+// fullscreen allowed.
+const framePage = (allow) => '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Kurs</title></head>' +
+  `<body><iframe src="${server.origin}/index.html" ${allow} width="1000" height="700"></iframe></body></html>`;
 
 before(async () => {
-  server = await h.serve(join(h.dist, 'site'), {'/frame.html': framePage});
+  server = await h.serve(join(h.dist, 'site'));
+  platform = await h.serve(h.dist, {'/frame.html': framePage('allow="fullscreen"'),
+                                    '/frame-plain.html': framePage('')}, null);
   browser = await puppeteer.launch({
     executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -37,6 +42,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
+  await platform?.close();
 });
 
 // --- driving one page -----------------------------------------------------------------------
@@ -333,7 +339,7 @@ describe('the site', () => {
     t.after(() => context.close());
     const page = await context.newPage();
     await page.setViewport({width: 1100, height: 800, deviceScaleFactor: 1, hasTouch: true});
-    await page.goto(`${server.origin}/frame.html`);
+    await page.goto(`${platform.origin}/frame.html`);
     const frameHandle = await page.waitForSelector('iframe');
     const frame = await frameHandle.contentFrame();
     await frame.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
@@ -358,6 +364,22 @@ describe('the site', () => {
     });
     assert.equal(h.difference(h.fromRgba(h.pageW, h.pageH, rgba), reference['click-right']), 'equal',
                  'the first click into the embedded page acts');
+  });
+
+  test('inside an iframe without fullscreen allowed it shows no fullscreen control', async (t) => {
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.setViewport({width: 1100, height: 800, deviceScaleFactor: 1, hasTouch: true});
+    await page.goto(`${platform.origin}/frame-plain.html`);
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                                {timeout: h.patience});
+    const state = await frame.evaluate(() => ({
+      enabled: document.fullscreenEnabled,
+      control: !document.querySelector('.optik-fullscreen').hidden,
+    }));
+    assert.deepEqual(state, {enabled: false, control: false});
   });
 
   test('is installable and, once installed, starts and starts again offline', async (t) => {

@@ -142,15 +142,17 @@ const types = {
   '.svg': 'image/svg+xml',
 };
 
-// Serves root on 127.0.0.1 with every response under the strict policy; extra pages (path ->
-// HTML) are served too. Resolves to {origin, requests, close}.
-export function serve(root, extra = {}) {
+// Serves root on 127.0.0.1 with every response under policy (the strict one unless told
+// otherwise; null for none); extra pages (path -> HTML) are served too. Resolves to
+// {origin, requests, close}.
+export function serve(root, extra = {}, policy = strictPolicy) {
   const requests = [];
   const sockets = new Set();
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
-    const headers = {'Content-Security-Policy': strictPolicy, 'Cache-Control': 'no-cache'};
+    const headers = {'Cache-Control': 'no-cache'};
+    if (policy) headers['Content-Security-Policy'] = policy;
     if (extra[path]) {
       response.writeHead(200, {...headers, 'Content-Type': types['.html']});
       response.end(extra[path]);
