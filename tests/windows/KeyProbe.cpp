@@ -1,7 +1,7 @@
 // A Windows program on the real Win32 backend that writes what the program would read: every
 // key string as hex bytes ("key ff48") and every change of the polled mouse state
-// ("mouse x y buttons kind"), one line each on standard error. The key "e" ends it with
-// status 0. The end-to-end tests drive it with real X input under Wine.
+// ("mouse x y buttons kind"), one line each on standard error. The key "t" makes it work on
+// its own for three seconds, writing "tick N" every 100 ms; the key "e" ends it with status 0. The end-to-end tests drive it with real X input under Wine.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -39,6 +39,12 @@ void probe()
         std::string key = readKey();
         if (!key.empty()) writeKey(key);
         if (key == "e") endProcess(0);
+        // "t": three seconds of the program's own work, a line every 100 ms.
+        for (int tick = 1; key == "t" && tick <= 30; ++tick) {
+            timedWait(100);
+            std::fprintf(stderr, "tick %d\n", tick);
+            std::fflush(stderr);
+        }
         MouseState now = pollMouse();
         if (now.x != last.x || now.y != last.y || now.buttons != last.buttons) {
             std::fprintf(stderr, "mouse %d %d %d %d\n", now.x, now.y, now.buttons,

@@ -58,6 +58,35 @@ void setButton(const XServer& x, bool down)
     XSync(x.display(), False);
 }
 
+// Top-level windows that are shown, a menu's popup among them.
+int shownWindows(const XServer& x)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x.display(), DefaultRootWindow(x.display()), &root, &parent, &children, &count))
+        return 0;
+    int shown = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(x.display(), children[i], &attributes) && attributes.map_state == IsViewable)
+            ++shown;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+// Waits until at least count windows are shown, or with atMost at most count.
+bool waitForShownWindows(const XServer& x, int count, bool atMost = false)
+{
+    auto deadline = secondsNow() + patience.count() / 1000.0;
+    while (atMost ? shownWindows(x) > count : shownWindows(x) < count) {
+        if (secondsNow() > deadline) return false;
+        std::this_thread::sleep_for(Millis(5));
+    }
+    return true;
+}
+
 class WineInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { desktop = std::make_unique<WineDesktop>(); }
@@ -77,6 +106,7 @@ protected:
 
     void TearDown() override
     {
+        giveFocus(x(), window);  // a closed menu leaves the keyboard nowhere
         pressKey(x(), "e");
         auto status = running->waitExit(patience);
         ASSERT_TRUE(status.has_value()) << "the probe did not end on the key e";
@@ -129,6 +159,24 @@ TEST_F(WineInputTest, AltF4QueuesTheCloseKeyAndLeavesTheWindowOpen)
     ASSERT_TRUE(waitForLine("key ff6b"));
     EXPECT_FALSE(running->waitExit(Millis(0)).has_value());
     EXPECT_EQ(findWindow(x(), "optik_keyprobe", running->pid(), Millis(0)), window);
+}
+
+// While the window's thread is held in a modal loop (here the window menu, opened with
+// Alt+Space; Windows does the same while the title bar is dragged), the program goes on.
+TEST_F(WineInputTest, ProgramGoesOnWhileTheWindowIsInAModalLoop)
+{
+    int before = shownWindows(x());
+    pressKey(x(), "t");
+    ASSERT_TRUE(waitForLine("tick 1"));
+    pressChord(x(), "Alt_L", "space");
+    ASSERT_TRUE(waitForShownWindows(x(), before + 1)) << "the window menu did not open";
+    EXPECT_TRUE(waitForLine("tick 15"));
+    EXPECT_GT(shownWindows(x()), before) << "the menu closed before the ticks came";
+    EXPECT_TRUE(waitForLine("tick 30"));
+    // The first Escape closes the menu, the second leaves the menu mode it leaves behind.
+    pressKey(x(), "Escape");
+    EXPECT_TRUE(waitForShownWindows(x(), before, true));
+    pressKey(x(), "Escape");
 }
 
 // A click shorter than a poll is still seen held, once, where it happened.
