@@ -1,5 +1,8 @@
 // The fuzzers' input as a stream of small values. Reads past the end yield zeros, so every
 // input, however short, decodes to something; done() says when the bytes are used up.
+// Callers read one value per statement (or in a braced list), never two in the arguments
+// of one call: the order of those is the compiler's, and an input must mean the same with
+// clang, where it was found, and g++, where the unit tests replay it.
 #pragma once
 
 #include <array>
@@ -22,9 +25,17 @@ public:
     std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
     bool flag() { return (byte() & 1) != 0; }
     std::int8_t int8() { return static_cast<std::int8_t>(byte()); }
-    std::uint16_t uint16() { return static_cast<std::uint16_t>(byte() | byte() << 8); }
+    std::uint16_t uint16()
+    {
+        const unsigned low = byte();
+        return static_cast<std::uint16_t>(low | byte() << 8);
+    }
     std::int16_t int16() { return static_cast<std::int16_t>(uint16()); }
-    std::uint32_t uint32() { return uint16() | static_cast<std::uint32_t>(uint16()) << 16; }
+    std::uint32_t uint32()
+    {
+        const std::uint32_t low = uint16();
+        return low | static_cast<std::uint32_t>(uint16()) << 16;
+    }
     std::int32_t int32() { return static_cast<std::int32_t>(uint32()); }
 
     // An integer from a small range near the interesting values, or any 32-bit one.
@@ -44,8 +55,14 @@ public:
     {
         switch (byte() % 4) {
         case 0: return specialFloats[byte() % specialFloats.size()];
-        case 1: return static_cast<float>(int8()) + (flag() ? 0.5f : 0.0f);
-        case 2: return static_cast<float>(int16()) / (flag() ? 4.0f : 1.0f);
+        case 1: {
+            const float whole = int8();
+            return whole + (flag() ? 0.5f : 0.0f);
+        }
+        case 2: {
+            const float whole = int16();
+            return whole / (flag() ? 4.0f : 1.0f);
+        }
         default: {
             std::uint32_t bits = uint32();
             float value;
@@ -58,7 +75,8 @@ public:
     double anyDouble()
     {
         if (byte() % 2 == 0) return anyFloat();
-        std::uint64_t bits = uint32() | static_cast<std::uint64_t>(uint32()) << 32;
+        const std::uint64_t low = uint32();
+        const std::uint64_t bits = low | static_cast<std::uint64_t>(uint32()) << 32;
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;

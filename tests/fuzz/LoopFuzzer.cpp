@@ -54,9 +54,11 @@ MouseState nearControl(FuzzInput& in, int buttons)
                       b.left + b.width - 1, b.left + b.width, b.left + b.width + 1};
     const int ys[] = {bench.panelY - 1, bench.panelY, bench.panelY + 1, bench.panelY + 10,
                       bench.panelY + 19, bench.panelY + 20, bench.panelY + 21};
-    const int x = xs[in.byte() % std::size(xs)] + in.int8() % 16;
-    const int y = ys[in.byte() % std::size(ys)] + in.int8() % 16;
-    return {x, y, 0, buttons, 0};
+    const int x = xs[in.byte() % std::size(xs)];
+    const int dx = in.int8() % 16;
+    const int y = ys[in.byte() % std::size(ys)];
+    const int dy = in.int8() % 16;
+    return {x + dx, y + dy, 0, buttons, 0};
 }
 
 // Scripts one pass's input on the backend; false when the input is used up.

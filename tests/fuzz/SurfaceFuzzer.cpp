@@ -77,7 +77,8 @@ void imageRound(FuzzInput& in)
     if (in.flag()) words = in.uint16();
     std::vector<std::uint32_t> image(words, 0);
     grabImage(x1, y1, x2, y2, mode, image);
-    putImage(in.anyInt(), in.anyInt(), image, in.flag());
+    const int x = in.anyInt(), y = in.anyInt();
+    putImage(x, y, image, in.flag());
 }
 
 void madeUpImage(FuzzInput& in)
@@ -85,23 +86,29 @@ void madeUpImage(FuzzInput& in)
     std::vector<std::uint32_t> image(in.byte() % 64, 0);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = i < 3 && in.flag() ? in.byte() * 4u : in.uint32();
-    putImage(in.anyInt(), in.anyInt(), image, in.flag());
+    const int x = in.anyInt(), y = in.anyInt();
+    putImage(x, y, image, in.flag());
 }
 
 const char* operate(FuzzInput& in, HeadlessBackend& backend)
 {
     switch (in.byte() % 15) {
-    case 0:
-        setPages(in.int8(), in.int8());
+    case 0: {
+        const int work = in.int8(), visible = in.int8();
+        setPages(work, visible);
         return "setPages";
-    case 1:
-        copyPage(in.int8(), in.int8());
+    }
+    case 1: {
+        const int source = in.int8(), target = in.int8();
+        copyPage(source, target);
         return "copyPage";
+    }
     case 2: {
         const float x1 = in.anyFloat(), y1 = in.anyFloat(), x2 = in.anyFloat(), y2 = in.anyFloat();
         const std::uint32_t colour = in.uint32();
         const int kind = in.flag() ? in.anyInt() : in.byte() % 3;
-        drawLine(x1, y1, x2, y2, colour, kind, in.uint16(), anyMode(in));
+        const std::uint16_t style = in.uint16();
+        drawLine(x1, y1, x2, y2, colour, kind, style, anyMode(in));
         return "drawLine";
     }
     case 3: {
@@ -111,7 +118,8 @@ const char* operate(FuzzInput& in, HeadlessBackend& backend)
         const bool whole = in.flag();
         const float start = whole ? 0.0f : in.anyFloat();
         const float end = whole ? wholeEllipseEnd : in.anyFloat();
-        drawCircle(x, y, radius, colour, aspect, start, end, in.flag(), anyMode(in));
+        const bool fill = in.flag();
+        drawCircle(x, y, radius, colour, aspect, start, end, fill, anyMode(in));
         return "drawCircle";
     }
     case 4: {
@@ -122,8 +130,16 @@ const char* operate(FuzzInput& in, HeadlessBackend& backend)
     }
     case 5: imageRound(in); return "grabImage and putImage";
     case 6: madeUpImage(in); return "putImage";
-    case 7: setTextColours(in.uint32(), in.uint32()); return "setTextColours";
-    case 8: moveTextCursor(in.anyInt(), in.anyInt()); return "moveTextCursor";
+    case 7: {
+        const std::uint32_t foreground = in.uint32(), background = in.uint32();
+        setTextColours(foreground, background);
+        return "setTextColours";
+    }
+    case 8: {
+        const int row = in.anyInt(), column = in.anyInt();
+        moveTextCursor(row, column);
+        return "moveTextCursor";
+    }
     case 9: {
         const std::string text = in.text(300);
         printText(text, in.flag());
