@@ -57,7 +57,8 @@ var optikPage = (function () {
     var label = leave ? 'Vollbild beenden' : 'Vollbild';
     control.setAttribute('aria-label', label);
     control.title = label;
-    control.replaceChildren(controlIcon(leave));
+    while (control.firstChild) control.removeChild(control.firstChild);
+    control.appendChild(controlIcon(leave));
   }
 
   function toggleFullscreen() {
