@@ -22,13 +22,16 @@ for dll in $imports; do
     case $dll in KERNEL32.DLL|USER32.DLL|GDI32.DLL|MSVCRT.DLL|WINMM.DLL) ;;
         *) fail "imports $dll, which is not part of every Windows";; esac
 done
-! x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "not stripped"
+sections=$(x86_64-w64-mingw32-objdump -h "$exe")
+! grep -q '\.debug' <<<"$sections" || fail "not stripped"
 [ "$(stat -c %s "$exe")" -le $((500 * 1024)) ] || fail "larger than 500 KiB"
 grep -aq 'level="asInvoker"' "$exe" || fail "manifest without asInvoker"
 grep -aq 'PerMonitorV2' "$exe" || fail "manifest without PerMonitorV2"
-strings -el "$exe" | grep -qx 'Optikbank: Bildentstehung an der Sammellinse' || fail "no German version information"
-strings -el "$exe" | grep -qx 'Optical bench: image formation by a converging lens' || fail "no English version information"
-strings -el "$exe" | grep -qx "$version" || fail "version information without $version"
+# Whole outputs go into variables first: grep -q would end a pipe early (pipefail).
+texts=$(strings -el "$exe")
+grep -qx 'Optikbank: Bildentstehung an der Sammellinse' <<<"$texts" || fail "no German version information"
+grep -qx 'Optical bench: image formation by a converging lens' <<<"$texts" || fail "no English version information"
+grep -qx "$version" <<<"$texts" || fail "version information without $version"
 # Resource types at the top of the resource tree: 0x0e icon group, 0x10 version, 0x18 manifest.
 resourceTypes=$(sed -n '/The .rsrc Resource Directory section/,$p' <<<"$headers" | sed -n 's/^0[0-9a-f]\{2\}   Entry: ID: 0x\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
 for type in 00000e 000010 000018; do
@@ -39,15 +42,16 @@ listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$listing" = "LICENSE.txt LIESMICH.txt README.txt optikbank.exe " ] || fail "zip holds: $listing"
 unzip -p "$zip" optikbank.exe | cmp -s - "$exe" || fail "the zip's program is not dist/optikbank.exe"
 for text in LIESMICH.txt README.txt; do
-    unzip -p "$zip" "$text" | grep -q $'\r$' || fail "$text without CRLF line ends"
-    unzip -p "$zip" "$text" | grep -q "msiexec /i optikbank-$version-x64.msi /qn" || fail "$text says nothing of the MSI"
+    content=$(unzip -p "$zip" "$text")
+    grep -q $'\r$' <<<"$content" || fail "$text without CRLF line ends"
+    grep -q "msiexec /i optikbank-$version-x64.msi /qn" <<<"$content" || fail "$text says nothing of the MSI"
 done
-unzip -p "$zip" LIESMICH.txt | grep -q 'Trotzdem ausführen' || fail "LIESMICH.txt says nothing of the SmartScreen warning"
-unzip -p "$zip" README.txt | grep -q 'Run anyway' || fail "README.txt says nothing of the SmartScreen warning"
+grep -q 'Trotzdem ausführen' <<<"$(unzip -p "$zip" LIESMICH.txt)" || fail "LIESMICH.txt says nothing of the SmartScreen warning"
+grep -q 'Run anyway' <<<"$(unzip -p "$zip" README.txt)" || fail "README.txt says nothing of the SmartScreen warning"
 
 properties=$(msiinfo export "$msi" Property)
 grep -q $'^UpgradeCode\t{432686E9-1599-4034-A562-D1812D62B67D}' <<<"$properties" || fail "upgrade code changed"
 grep -q $'^ALLUSERS\t1' <<<"$properties" || fail "MSI not for all users"
 grep -q $'^ProductVersion\t'"$version" <<<"$properties" || fail "MSI version is not $version"
-msiinfo export "$msi" Upgrade | grep -q '432686E9' || fail "MSI replaces no older version"
+grep -q '432686E9' <<<"$(msiinfo export "$msi" Upgrade)" || fail "MSI replaces no older version"
 echo "dist/ is complete: program, zip and MSI"

@@ -48,8 +48,9 @@ cmp -s "$programDir/optikbank.exe" "$(dirname "$msi")/optikbank.exe" || fail "th
 echo "start the installed program and end it with the key e"
 "$wine" "C:\\Program Files\\optikbank\\optikbank.exe" >/dev/null 2>&1 &
 program=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^optikbank$' | head -n1) \
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^optikbank$') \
     || fail "the installed program showed no window"
+window=${window%%$'\n'*}
 xdotool mousemove --window "$window" 400 200
 xdotool windowfocus --sync "$window"
 xdotool key e
