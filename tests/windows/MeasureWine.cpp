@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         double share = 100.0 * (processorSeconds(processes[i].first) - before[i]) / elapsed;
         if (processes[i].first == child->pid())
             programShare += share;
-        else if (processes[i].second == "wineserver")
+        else if (processes[i].second.rfind("wineserver", 0) == 0)  // wineserver64 on 64-bit Wine
             serverShare += share;
         else
             servicesShare += share;
