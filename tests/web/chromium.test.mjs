@@ -196,6 +196,19 @@ for (const output of outputs) {
       await page.mouse.up();
     });
 
+    test('while the page is hidden and without focus a click acts on nothing', async (t) => {
+      const {page, context} = await openProgram(t, output.url());
+      const other = await context.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: h.patience});
+      await click(page, objectRight);
+      await page.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === 'visible' && document.hasFocus(),
+                                 {timeout: h.patience});
+      await expectNewPicture(page, () => page.keyboard.press('g'));
+      await expectShown(page, reference['key-g'], 'after the hidden click and the key g');
+    });
+
     test('a mouse click beside "->" acts on nothing', async (t) => {
       const {page} = await openProgram(t, output.url());
       await click(page, besideObjectRight);
