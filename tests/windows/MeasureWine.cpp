@@ -88,6 +88,31 @@ std::vector<std::pair<pid_t, std::string>> wineProcesses()
     return found;
 }
 
+// Processor shares while nothing happens for seconds, after start-up work settled.
+void measureIdle(const char* where, pid_t program, int seconds)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    auto processes = wineProcesses();
+    std::vector<double> before;
+    for (auto& [pid, name] : processes) before.push_back(processorSeconds(pid));
+    double begin = secondsNow();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    double elapsed = secondsNow() - begin;
+    double programShare = 0, serverShare = 0, servicesShare = 0;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        double share = 100.0 * (processorSeconds(processes[i].first) - before[i]) / elapsed;
+        if (processes[i].first == program)
+            programShare += share;
+        else if (processes[i].second.rfind("wineserver", 0) == 0)  // wineserver64 on 64-bit Wine
+            serverShare += share;
+        else
+            servicesShare += share;
+    }
+    std::printf("idle for %d s, %s: program %.2f %%, wineserver %.2f %%, together %.2f %% of one "
+                "core; Wine's own services %.2f %%\n",
+                seconds, where, programShare, serverShare, programShare + serverShare, servicesShare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,26 +148,13 @@ int main(int argc, char** argv)
     auto child = startUnderWine(desktop, program);
     XWindowId window = waitForFirstFrame(x, title, child->pid());
     if (!window) return 1;
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up work settle
-    auto processes = wineProcesses();
-    std::vector<double> before;
-    for (auto& [pid, name] : processes) before.push_back(processorSeconds(pid));
-    double begin = secondsNow();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    double elapsed = secondsNow() - begin;
-    double programShare = 0, serverShare = 0, servicesShare = 0;
-    for (std::size_t i = 0; i < processes.size(); ++i) {
-        double share = 100.0 * (processorSeconds(processes[i].first) - before[i]) / elapsed;
-        if (processes[i].first == child->pid())
-            programShare += share;
-        else if (processes[i].second.rfind("wineserver", 0) == 0)  // wineserver64 on 64-bit Wine
-            serverShare += share;
-        else
-            servicesShare += share;
-    }
-    std::printf("idle for %d s: program %.2f %%, wineserver %.2f %%, together %.2f %% of one core; "
-                "Wine's own services %.2f %%\n",
-                idleSeconds, programShare, serverShare, programShare + serverShare, servicesShare);
+    // Idle with the pointer resting on the window (Wine polls for the pointer leaving it),
+    // then with the pointer elsewhere.
+    movePointer(x, window, 400, 200);
+    giveFocus(x, window);
+    measureIdle("pointer on the window", child->pid(), idleSeconds);
+    movePointer(x, window, -20, -20);
+    measureIdle("pointer elsewhere", child->pid(), idleSeconds);
     endWithKeyE(x, window, *child);
     return 0;
 }
