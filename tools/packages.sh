@@ -29,6 +29,6 @@ testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool
 # driver), rsvg-convert for the site's icons.
 webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
-windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl)
+windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl unzip)
 # The fuzzers: clang with libFuzzer and the sanitizers.
 fuzzPackages=(clang libclang-rt-14-dev)
