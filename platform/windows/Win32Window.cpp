@@ -288,21 +288,23 @@ void WindowsBackend::Window::mouseMoved(HWND window, int x, int y)
 
 void WindowsBackend::Window::buttonPressed(HWND window, int mask, int x, int y)
 {
-    std::lock_guard guard(lock);
-    pointerX = x;
-    pointerY = y;
-    inside = true;
-    kind = PointerKind::mouse;
-    noteInput();
-    // A press while another window is active is none of the program's.
-    if (!focused) return;
-    // The window keeps the mouse while a button is held, so that a drag released
-    // outside it still ends.
-    if (heldButtons == 0) SetCapture(window);
-    heldButtons |= mask;
-    pressedSincePoll |= mask;
-    pressX = x;
-    pressY = y;
+    {
+        std::lock_guard guard(lock);
+        pointerX = x;
+        pointerY = y;
+        inside = true;
+        kind = PointerKind::mouse;
+        noteInput();
+        // A press while another window is active is none of the program's.
+        if (!focused) return;
+        heldButtons |= mask;
+        pressedSincePoll |= mask;
+        pressX = x;
+        pressY = y;
+    }
+    // The window keeps the mouse while a button is held, so that a drag released outside it
+    // still ends. Outside the lock: taking the mouse may send WM_CAPTURECHANGED at once.
+    if (GetCapture() != window) SetCapture(window);
 }
 
 void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
