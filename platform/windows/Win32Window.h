@@ -177,7 +177,8 @@ struct WindowsBackend::Window {
     // Moves queued keys into the buffer; true when any input arrived since the last call.
     bool drain(KeyBuffer& buffer);
 
-    void armTimer(int milliseconds);
+    // Sets the timer to fire once, milliseconds from now; false when it cannot.
+    bool armTimer(int milliseconds);
 
     bool buttonDown();
 

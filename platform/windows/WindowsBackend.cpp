@@ -75,11 +75,11 @@ bool WindowsBackend::Window::drain(KeyBuffer& buffer)
     return any;
 }
 
-void WindowsBackend::Window::armTimer(int milliseconds)
+bool WindowsBackend::Window::armTimer(int milliseconds)
 {
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>(milliseconds) * 10000;  // relative, 100 ns units
-    SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+    return SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
 bool WindowsBackend::Window::buttonDown()
@@ -262,8 +262,10 @@ void WindowsBackend::sleep(int milliseconds)
     Window& w = *window_;
     if (milliseconds > 0) {
         w.createTimer();
-        w.armTimer(milliseconds);
-        WaitForSingleObject(w.timer, INFINITE);
+        if (w.timer && w.armTimer(milliseconds))
+            WaitForSingleObject(w.timer, INFINITE);
+        else
+            Sleep(static_cast<DWORD>(milliseconds));  // no timer to be had: the coarse sleep
     }
     w.lastTakeEnd = 0;
 }
