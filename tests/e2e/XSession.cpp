@@ -226,16 +226,24 @@ void ChildProcess::signal(int number)
     if (pid_ > 0 && !status_) kill(pid_, number);
 }
 
-long ChildProcess::residentPeakKiB() const
+namespace {
+
+// A figure of /proc/<pid>/status in KiB, such as "VmRSS:"; 0 when there is none.
+long statusKiB(pid_t pid, const std::string& field)
 {
-    if (status_) return 0;
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string word;
     long kib = 0;
     while (status >> word)
-        if (word == "VmHWM:" && status >> kib) return kib;
+        if (word == field && status >> kib) return kib;
     return 0;
 }
+
+}  // namespace
+
+long ChildProcess::residentKiB() const { return status_ ? 0 : statusKiB(pid_, "VmRSS:"); }
+
+long ChildProcess::residentPeakKiB() const { return status_ ? 0 : statusKiB(pid_, "VmHWM:"); }
 
 double ChildProcess::processorSeconds() const
 {

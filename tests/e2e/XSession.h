@@ -65,7 +65,8 @@ public:
     void terminate();                          // SIGTERM
     void signal(int number);
     long peakKiB() const { return peakKiB_; }  // largest resident set, after the end
-    // The largest resident set so far, while the child runs (0 once it has ended).
+    // The resident set now, and the largest so far, while the child runs (0 once it has ended).
+    long residentKiB() const;
     long residentPeakKiB() const;
     // Processor time the child has used so far, in seconds, while it runs.
     double processorSeconds() const;

@@ -27,8 +27,14 @@ constexpr int pageH = 600;
 constexpr int screenW = 1800;
 constexpr int screenH = 1300;
 constexpr Millis patience{15000};  // generous: the machine may be busy with other tests
-// How soon the program must end when its display went away or a signal came.
+// How soon the program must answer: say that its display went away, or close its window
+// after the key e.
 constexpr double endLimitSeconds = 1.0;
+// How soon the process must be gone after a signal or after its line. The kernel ends it at
+// once; the bound, under the rest of the card's hold, shows that nothing defers the end,
+// while leaving the machine time to tear down a process of some hundred megabytes under the
+// load of parallel tests (measured: 40 to 400 ms).
+constexpr double goneLimitSeconds = 3.0;
 
 struct Point {
     int x;
@@ -114,13 +120,16 @@ protected:
 
     bool viewable() { return findWindow(*server, "optikbank", program->pid(), Millis(0)) != 0; }
 
-    // Ends with "e" and status 0 within a bounded wait; the seconds it took.
+    // Ends with "e" and status 0 within a bounded wait; the seconds until the program closed
+    // its window, its own sign that it answered.
     double quitWithE()
     {
         double sent = secondsNow();
         pressKey(*server, "e");
-        auto status = program->waitExit(patience);
+        const double deadline = sent + patience.count() / 1000.0;
+        while (viewable() && secondsNow() < deadline) std::this_thread::sleep_for(Millis(1));
         double took = secondsNow() - sent;
+        auto status = program->waitExit(patience);
         EXPECT_TRUE(status.has_value()) << "the program did not end on the key e";
         if (status) {
             EXPECT_EQ(*status, 0);
@@ -181,14 +190,19 @@ TEST_P(DisplayGone, EndsAtOnceWithOneLineAndStatusOne)
     server->end(loss.signal);
     double ended = secondsNow();
     std::cout << "the X server took " << (ended - ending) * 1000 << " ms to end\n";
+    // The program's own sign that it noticed: its line on stderr.
+    const double deadline = ended + patience.count() / 1000.0;
+    while (program->errorOutput().empty() && secondsNow() < deadline) std::this_thread::sleep_for(Millis(1));
+    const double said = secondsNow() - ended;
     auto status = program->waitExit(patience);
     double took = secondsNow() - ended;
     ASSERT_TRUE(status.has_value()) << "still running " << patience.count() << " ms after the display went away";
-    std::cout << "display lost while " << nameOf(loss.activity) << ": ended after " << took * 1000
-              << " ms, status " << *status << "\n";
+    std::cout << "display lost while " << nameOf(loss.activity) << ": said so after " << said * 1000
+              << " ms, ended after " << took * 1000 << " ms, status " << *status << "\n";
     EXPECT_EQ(*status, 1);
     EXPECT_FALSE(program->dumpedCore());
-    EXPECT_LE(took, endLimitSeconds);
+    EXPECT_LE(said, endLimitSeconds);
+    EXPECT_LE(took, goneLimitSeconds);
     const std::string error = program->errorOutput();
     EXPECT_TRUE(isOneLine(error)) << error;
     EXPECT_NE(error.find("display " + display), std::string::npos) << error;
@@ -230,7 +244,7 @@ TEST_P(Signalled, EndsAtOnceAsEndedByTheSignal)
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_EQ(*status, 128 + c.signal);
     EXPECT_FALSE(program->dumpedCore());
-    EXPECT_LE(took, endLimitSeconds);
+    EXPECT_LE(took, goneLimitSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Signalled,
@@ -331,24 +345,25 @@ std::vector<Size> stormSizes()
 
 using ResizeStorm = FaultTest;
 
+// Memory is bounded: the peak stays within what the largest window needs, and a second storm
+// leaves no more behind than the first.
 TEST_F(ResizeStorm, EndsExactAtOneToOneWithMemoryBounded)
 {
     auto afterG = headlessPicture([](HeadlessBackend& b) { b.typeKey("g", 0); });
-    const long before = program->residentPeakKiB();
-    long peaks[2] = {0, 0};
-    for (long& peak : peaks) {
-        for (Size size : stormSizes()) {
-            placeWindow(*server, window, 0, 0, size.width, size.height);
-            peak = std::max(peak, program->residentPeakKiB());
-        }
+    const long before = program->residentKiB();
+    long after[2] = {0, 0};
+    for (long& left : after) {
+        for (Size size : stormSizes()) placeWindow(*server, window, 0, 0, size.width, size.height);
         placeWindow(*server, window, 0, 0, pageW, pageH);
         expectPicture(firstFrame(), "back at 800 x 600");
-        peak = std::max(peak, program->residentPeakKiB());
+        left = program->residentKiB();
     }
-    std::cout << "resident memory peak: " << before / 1024 << " MiB before the storms, " << peaks[0] / 1024
-              << " MiB after the first 400 sizes, " << peaks[1] / 1024 << " MiB after the second\n";
-    EXPECT_LT(peaks[0] - before, 512 * 1024) << "KiB";
-    EXPECT_LT(peaks[1] - peaks[0], 32 * 1024) << "KiB: memory grows with every storm";
+    const long peak = program->residentPeakKiB();
+    std::cout << "resident memory: " << before / 1024 << " MiB before the storms, " << after[0] / 1024
+              << " MiB after the first 400 sizes, " << after[1] / 1024 << " MiB after the second; peak "
+              << peak / 1024 << " MiB\n";
+    EXPECT_LT(peak - before, 256 * 1024) << "KiB";
+    EXPECT_LT(after[1] - after[0], 16 * 1024) << "KiB: memory grows with every storm";
     giveFocus(*server, window);
     pressKey(*server, "g");
     expectPicture(afterG, "the key g after the storms");
@@ -378,7 +393,7 @@ TEST_F(KeyFlood, ABurstOfThousandsOfKeysLeavesItAnsweringE)
               << " MiB after\n";
     EXPECT_LT(peak - before, 64 * 1024) << "KiB";
     double took = quitWithE();
-    std::cout << "the key e after the burst ended the program after " << took * 1000 << " ms\n";
+    std::cout << "the key e after the burst closed the window after " << took * 1000 << " ms\n";
     EXPECT_LE(took, endLimitSeconds);
 }
 
@@ -407,7 +422,7 @@ TEST_F(KeyFlood, AutoRepeatHeldForSecondsLeavesItAnsweringE)
     keyEvent(*server, "g", false);
     expectPicture(tallest, "the object grown to its largest by the repeated key");
     double took = quitWithE();
-    std::cout << "the key e after 4 s of auto-repeat ended the program after " << took * 1000 << " ms\n";
+    std::cout << "the key e after 4 s of auto-repeat closed the window after " << took * 1000 << " ms\n";
     EXPECT_LE(took, endLimitSeconds);
 }
 
