@@ -112,6 +112,7 @@ protected:
         movePointer(*server, window, infoButton.x, infoButton.y);
         clickButton(*server, 1);
         waitForChangeFrom(firstFrame());
+        cardSeen = secondsNow();
         movePointer(*server, window, onTheBench.x, onTheBench.y);
         Picture card = capture(*server, window, 0, 0, pageW, pageH);
         EXPECT_NE(card, firstFrame()) << "the info card did not appear";
@@ -140,6 +141,7 @@ protected:
     std::unique_ptr<XServer> server;
     std::unique_ptr<ChildProcess> program;
     XWindowId window = 0;
+    double cardSeen = 0;  // when showCard first saw the card
 };
 
 // --- the display goes away --------------------------------------------------------------
@@ -286,11 +288,10 @@ TEST_F(Minimised, InNormalUseTheRestoredWindowShowsTheCurrentPictureAndGoesOn)
 TEST_F(Minimised, DuringTheCardsHoldTheHoldStillEndsAfterFiveSeconds)
 {
     Picture card = showCard();
-    double shown = secondsNow();
     minimiseFor(Millis(1000));
     expectPicture(card, "the card, restored");
     waitForChangeFrom(card);
-    double held = secondsNow() - shown;
+    double held = secondsNow() - cardSeen;
     expectPicture(firstFrame(), "the frame after the card");
     std::cout << "card held " << held * 1000 << " ms (minimised for 1 s of it)\n";
     EXPECT_GE(held, 4.8);
@@ -311,12 +312,11 @@ TEST_F(Minimised, DuringTheCardsHoldAKeyStillEndsIt)
         b.typeKey("g", 1000);
     });
     Picture card = showCard();
-    double shown = secondsNow();
     minimiseFor(Millis(500));
     expectPicture(card, "the card, restored");
     pressKey(*server, "g");
     waitForChangeFrom(card);
-    double held = secondsNow() - shown;
+    double held = secondsNow() - cardSeen;
     expectPicture(afterG, "the key ends the hold and acts");
     std::cout << "card held " << held * 1000 << " ms until the key\n";
     EXPECT_LT(held, 4.5) << "the key did not end the hold";
