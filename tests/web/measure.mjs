@@ -1,6 +1,8 @@
 // Measures the browser program in headless Chromium: sizes of the outputs, navigation to the
 // first frame, one present (conversion and upload of a page), key to changed canvas, and the
-// renderer's processor use while the program idles. Figures only; nothing here passes or fails.
+// renderer's processor time and wake-ups while the program idles (and, for comparison, while
+// an empty page idles), with the page's timer, interval, animation-frame and message
+// callbacks that fire meanwhile. Figures only; nothing here passes or fails.
 // Usage: node tests/web/measure.mjs <build-web/dist>   (tools/measure-web.sh runs it); with
 // OPTIK_MEASURE_URL set, the navigation figures are taken for that page instead (for comparison).
 import {readFileSync, readdirSync} from 'node:fs';
@@ -29,9 +31,11 @@ function sizes() {
   console.log(`site/: ${raw} bytes raw, ${packed} bytes gzip -9 (all files)`);
 }
 
-// The processor time (ms) of the browser's renderer processes so far, from /proc.
-function rendererCpuMs(browserPid) {
-  let total = 0;
+// The processor time (ms) of each of the browser's renderer processes so far and how often
+// their threads were put on a processor (wake-ups), from /proc, by process id: schedstat
+// counts in nanoseconds, so that a few milliseconds of idling show.
+function rendererUses(browserPid) {
+  const uses = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
@@ -40,12 +44,109 @@ function rendererCpuMs(browserPid) {
       const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       if (+fields[1] !== browserPid && !command.includes(`optik-web-measure`)) continue;
-      total += (+fields[11] + +fields[12]) * 1000 / clockTick;
+      const use = {ms: 0, wakeups: 0};
+      for (const task of readdirSync(`/proc/${entry}/task`)) {
+        const [running, , runs] = readFileSync(`/proc/${entry}/task/${task}/schedstat`, 'latin1').split(' ');
+        use.ms += running / 1e6;
+        use.wakeups += +runs;
+      }
+      uses.set(entry, use);
     } catch {
-      // the process has gone
+      // the process or thread has gone
     }
   }
-  return total;
+  return uses;
+}
+
+// What the renderers in after took since before: of all together and of the one that took most.
+function rendererGrowth(before, after) {
+  const all = {ms: 0, wakeups: 0};
+  let busiest = {pid: '', ms: -1, wakeups: 0};
+  for (const [pid, use] of after) {
+    const ms = use.ms - (before.get(pid)?.ms ?? 0);
+    const wakeups = use.wakeups - (before.get(pid)?.wakeups ?? 0);
+    all.ms += ms;
+    all.wakeups += wakeups;
+    if (ms > busiest.ms) busiest = {pid, ms, wakeups};
+  }
+  return {all, busiest};
+}
+
+const rendererCpuMs = (browserPid) => [...rendererUses(browserPid).values()].reduce((sum, use) => sum + use.ms, 0);
+
+// Runs in the page before its own scripts: counts the callbacks of timers, intervals and
+// animation frames that fire, so that an idle page can show that nothing wakes it.
+function countTimerCallbacks() {
+  const fired = {setTimeout: 0, setInterval: 0, requestAnimationFrame: 0, MessageChannel: 0};
+  window.optikTimersFired = fired;
+  const wrap = (name) => {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+      return original.call(this, function (...args) {
+        fired[name] += 1;
+        return callback.apply(this, args);
+      }, ...rest);
+    };
+  };
+  ['setTimeout', 'setInterval', 'requestAnimationFrame'].forEach(wrap);
+  // Zero-delay wake-ups by message (some runtimes schedule with them instead of timers).
+  const port = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
+  Object.defineProperty(MessagePort.prototype, 'onmessage', {
+    configurable: true,
+    get() { return port.get.call(this); },
+    set(handler) {
+      port.set.call(this, typeof handler !== 'function' ? handler : function (...args) {
+        fired.MessageChannel += 1;
+        return handler.apply(this, args);
+      });
+    },
+  });
+}
+
+// The renderer's processor time and wake-ups while the page at url sits untouched, in three
+// windows of 10 s from 2 s after its first frame (the browser has chores of its own some
+// seconds after a load, an empty page as much as ours), and the page's callbacks that fire
+// meanwhile. The page's renderer is the one that worked most while the page loaded; the
+// others (the first tab's, a spare one) are counted together with it apart. The browser is
+// asked nothing during a window, so that the asking is not counted.
+async function measureIdle(page, pid, url, what) {
+  const beforeLoad = rendererUses(pid);
+  await page.goto(url);
+  await page.waitForFunction(() => !window.optikPage || performance.getEntriesByName('optik-first-frame').length > 0);
+  const pageRenderer = rendererGrowth(beforeLoad, rendererUses(pid)).busiest.pid;
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const metric = async (name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+  const pageState = () => page.evaluate(() => ({fired: {...window.optikTimersFired},
+                                                  frames: +(document.querySelector('canvas').dataset.frames ?? 0)}));
+  const seconds = 10;
+  for (let window = 1; window <= 3; ++window) {
+    const load = loadAverage();
+    const taskBefore = await metric('TaskDuration');
+    const before = await pageState();
+    const usesBefore = rendererUses(pid);
+    const begin = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const usesAfter = rendererUses(pid);
+    const elapsed = (performance.now() - begin) / 1000;
+    const after = await pageState();
+    const task = (await metric('TaskDuration')) - taskBefore;
+    const {all} = rendererGrowth(usesBefore, usesAfter);
+    const own = {ms: usesAfter.get(pageRenderer).ms - usesBefore.get(pageRenderer).ms,
+                 wakeups: usesAfter.get(pageRenderer).wakeups - usesBefore.get(pageRenderer).wakeups};
+    const fired = Object.keys(after.fired).map((name) => `${name} ${after.fired[name] - before.fired[name]}`);
+    const share = (ms) => fixed(ms / (elapsed * 10), 3);
+    const perSecond = (count) => fixed(count / elapsed, 1);
+    console.log(`idle ${seconds} s (window ${window} of 3), ${what}: the page's renderer ` +
+                `${fixed(own.ms, 1)} ms = ${share(own.ms)} % of one core, ${perSecond(own.wakeups)} wake-ups/s; ` +
+                `all renderers ${share(all.ms)} %, ${perSecond(all.wakeups)} wake-ups/s; main-thread tasks ` +
+                `${fixed(task * 1000, 1)} ms; load average ${load}`);
+    console.log(`idle ${seconds} s (window ${window} of 3), ${what}: callbacks fired: ${fired.join(', ')}; ` +
+                `frames presented ${after.frames - before.frames}`);
+  }
+  await session.detach();
 }
 
 const browser = await puppeteer.launch({
@@ -104,21 +205,10 @@ try {
               `max ${fixed(Math.max(...keys.map((k) => k.toCanvas)))} ms; to the next animation frame: ` +
               `median ${fixed(median(keys.map((k) => k.toFrame)))} ms`);
 
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('optik-first-frame').length > 0);
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const metric = async (name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-  const seconds = 10;
-  const cpuBefore = rendererCpuMs(pid);
-  const taskBefore = await metric('TaskDuration');
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const cpu = rendererCpuMs(pid) - cpuBefore;
-  const task = (await metric('TaskDuration')) - taskBefore;
-  console.log(`idle for ${seconds} s: renderer processor time ${fixed(cpu, 0)} ms = ` +
-              `${fixed(cpu / (seconds * 10))} % of one core; main-thread tasks ${fixed(task * 1000, 1)} ms = ` +
-              `${fixed(task * 100 / seconds, 3)} %`);
+  await page.evaluateOnNewDocument(countTimerCallbacks);
+  const blank = 'data:text/html,<!doctype html><title>blank</title><canvas width="800" height="600"></canvas>';
+  await measureIdle(page, pid, blank, 'an empty page with a canvas (the browser\'s floor)');
+  await measureIdle(page, pid, url, 'the program');
 } finally {
   await browser.close();
 }
