@@ -34,8 +34,8 @@ public:
     // Called on the program's thread.
     bool open(int width, int height, const std::string& title, std::string& why) override;
     void present(std::span<const std::uint32_t> pixels) override;
-    // Waits up to a few milliseconds for input when called again at once with nothing
-    // pending, so that a polling loop idles instead of spinning.
+    // Sleeps until the window's next input when called again at once with nothing pending
+    // and no button held, so that a polling loop idles instead of spinning.
     void takeEvents(KeyBuffer& keys) override;
     void takeDueEvents(KeyBuffer& keys) override;
     MouseState mouse() override;
