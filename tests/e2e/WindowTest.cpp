@@ -15,7 +15,7 @@
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
-#include "tests/e2e/HeadlessPicture.h"
+#include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -24,31 +24,9 @@ constexpr int pageW = 800;
 constexpr int pageH = 600;
 constexpr Millis patience{15000};  // generous: the machine may be busy with other tests
 
-struct Point {
-    int x;
-    int y;
-};
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
 constexpr Point infoButtonCentre{158, 330};
-
-void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
-{
-    backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
-    backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
-}
-
-// Scales a page picture by a whole factor and places it at (left, top) on a black field.
-std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& page, int factor,
-                                       int fieldW, int fieldH, int left, int top)
-{
-    std::vector<std::uint32_t> field(static_cast<std::size_t>(fieldW) * fieldH, 0);
-    for (int y = 0; y < pageH * factor; ++y)
-        for (int x = 0; x < pageW * factor; ++x)
-            field[static_cast<std::size_t>(y + top) * fieldW + x + left] =
-                page[static_cast<std::size_t>(y / factor) * pageW + x / factor];
-    return field;
-}
 
 class WindowTest : public ::testing::Test {
 protected:

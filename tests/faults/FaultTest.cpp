@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/HeadlessPicture.h"
+#include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -36,10 +36,6 @@ constexpr double endLimitSeconds = 1.0;
 // load of parallel tests (measured: 40 to 400 ms).
 constexpr double goneLimitSeconds = 3.0;
 
-struct Point {
-    int x;
-    int y;
-};
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point infoButton{158, 330};
 constexpr Point startPosition{457, 330};
@@ -47,12 +43,6 @@ constexpr Point onTheBench{400, 200};
 constexpr Point beyondTheWindow{1400, 1000};  // on the bare screen
 
 using Picture = std::vector<std::uint32_t>;
-
-void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
-{
-    backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
-    backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
-}
 
 // One key per pass of the loop, as a typist slower than the loop: each key is followed by a
 // mouse state (the pointer away), so that the headless backend's polls, which jump to the

@@ -3,18 +3,13 @@
 // Usage: web_reference <folder>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/BenchState.h"
-#include "app/Frame.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
+#include "tests/support/HeadlessPicture.h"
 
 namespace {
-
-using Script = std::function<void(HeadlessBackend&)>;
 
 void press(HeadlessBackend& backend, int x, int y, PointerKind kind)
 {
@@ -49,23 +44,6 @@ const Reference references[] = {
     {"click-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::mouse); }},
 };
 
-std::vector<std::uint32_t> render(const Script& script)
-{
-    HeadlessBackend backend;
-    script(backend);
-    backend.setStallLimit(100);
-    bench = BenchState{};
-    attachBackend(&backend);
-    setProgramName("optikbank");
-    try {
-        runProgram();
-    } catch (const HeadlessStalled&) {
-    } catch (const ProcessEnded&) {
-    }
-    attachBackend(nullptr);
-    return backend.shown();
-}
-
 bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -92,7 +70,7 @@ int main(int argc, char** argv)
     }
     for (const Reference& reference : references) {
         std::string path = std::string(argv[1]) + "/" + reference.name + ".ppm";
-        if (!writePpm(path, render(reference.script))) {
+        if (!writePpm(path, headlessPicture(reference.script))) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

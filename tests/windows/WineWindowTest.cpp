@@ -16,6 +16,7 @@
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
+#include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
 
@@ -27,70 +28,8 @@ constexpr int pageH = 600;
 constexpr Millis patience{30000};
 const std::string program = OPTIK_WINDOWS_DIST "/optikbank.exe";
 
-struct Point {
-    int x;
-    int y;
-};
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
-
-using Script = std::function<void(HeadlessBackend&)>;
-
-// The picture (0x00RRGGBB) that the program shows on the headless backend once the script
-// has played out and the program only polls.
-std::vector<std::uint32_t> headlessPicture(const Script& script)
-{
-    HeadlessBackend backend;
-    script(backend);
-    backend.setStallLimit(100);
-    bench = BenchState{};
-    attachBackend(&backend);
-    setProgramName(program);
-    try {
-        runProgram();
-    } catch (const HeadlessStalled&) {
-    } catch (const ProcessEnded&) {
-    }
-    attachBackend(nullptr);
-    std::vector<std::uint32_t> picture = backend.shown();
-    for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
-    return picture;
-}
-
-void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
-{
-    backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
-    backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
-}
-
-std::string describeDifference(const std::vector<std::uint32_t>& shown,
-                               const std::vector<std::uint32_t>& expected, int width)
-{
-    if (shown.size() != expected.size()) return "the window could not be read";
-    std::size_t differing = 0;
-    std::size_t first = shown.size();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == expected[i]) continue;
-        ++differing;
-        if (first == shown.size()) first = i;
-    }
-    if (differing == 0) return "equal";
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %06X instead of %06X",
-                  differing, first % width, first / width, shown[first], expected[first]);
-    return text;
-}
-
-// The page at twice its size: every page pixel a 2 x 2 square.
-std::vector<std::uint32_t> doubled(const std::vector<std::uint32_t>& page)
-{
-    std::vector<std::uint32_t> field(static_cast<std::size_t>(4) * pageW * pageH);
-    for (int y = 0; y < 2 * pageH; ++y)
-        for (int x = 0; x < 2 * pageW; ++x)
-            field[static_cast<std::size_t>(y) * 2 * pageW + x] =
-                page[static_cast<std::size_t>(y / 2) * pageW + x / 2];
-    return field;
-}
 
 class WineWindowTest : public ::testing::Test {
 protected:
@@ -194,10 +133,10 @@ TEST_F(WineWindowTest, CloseButtonEndsWithStatusZero)
 TEST_F(WineWindowTest, DoubleSizeShowsWholePixelsAndMapsAClickBack)
 {
     placeWindow(*server, window, 0, 0, 2 * pageW, 2 * pageH);
-    expectPicture(doubled(*firstFrame), "at twice the size", 2 * pageW, 2 * pageH);
+    expectPicture(letterboxed(*firstFrame, 2, 2 * pageW, 2 * pageH, 0, 0), "at twice the size", 2 * pageW, 2 * pageH);
     click({2 * objectRight.x + 1, 2 * objectRight.y + 1});
     auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
-    expectPicture(doubled(afterClick), "after a click on the doubled button", 2 * pageW, 2 * pageH);
+    expectPicture(letterboxed(afterClick, 2, 2 * pageW, 2 * pageH, 0, 0), "after a click on the doubled button", 2 * pageW, 2 * pageH);
 }
 
 // Wine's display scaling follows the prefix's LogPixels; 96 is 100 %.
@@ -228,7 +167,7 @@ TEST_P(WineScalingTest, WindowOpensAtTheLargestWholeMultipleOfTheScaling)
     auto running = startUnderWine(*desktop, program);
     XWindowId window = findWindow(desktop->x(), "optikbank", running->pid(), patience);
     ASSERT_NE(window, 0u) << running->errorOutput();
-    auto expected = factor == 2 ? doubled(first) : first;
+    auto expected = factor == 2 ? letterboxed(first, 2, 2 * pageW, 2 * pageH, 0, 0) : first;
     auto shown = waitForPicture(desktop->x(), window, factor * pageW, factor * pageH, expected, patience);
     EXPECT_EQ(describeDifference(shown, expected, factor * pageW), "equal");
     EXPECT_EQ(windowSize(desktop->x(), window).width, factor * pageW);

@@ -1,10 +1,17 @@
-#include "tests/e2e/HeadlessPicture.h"
+#include "tests/support/HeadlessPicture.h"
 
 #include <cstdio>
 
 #include "app/BenchState.h"
 #include "app/Frame.h"
 #include "surface/Surface.h"
+
+namespace {
+
+constexpr int pageW = 800;
+constexpr int pageH = 600;
+
+}  // namespace
 
 std::vector<std::uint32_t> headlessPicture(const Script& script)
 {
@@ -22,6 +29,23 @@ std::vector<std::uint32_t> headlessPicture(const Script& script)
     std::vector<std::uint32_t> picture = backend.shown();
     for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
     return picture;
+}
+
+void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
+{
+    backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
+    backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
+}
+
+std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& page, int factor,
+                                       int fieldW, int fieldH, int left, int top)
+{
+    std::vector<std::uint32_t> field(static_cast<std::size_t>(fieldW) * fieldH, 0);
+    for (int y = 0; y < pageH * factor; ++y)
+        for (int x = 0; x < pageW * factor; ++x)
+            field[static_cast<std::size_t>(y + top) * fieldW + x + left] =
+                page[static_cast<std::size_t>(y / factor) * pageW + x / factor];
+    return field;
 }
 
 std::string describeDifference(const std::vector<std::uint32_t>& shown,
