@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the Windows program under Wine: the size of the stripped program and what it
 # imports, how exactly a 100 ms wait keeps its time, start-up to the first frame with a
-# wineserver already running, and the processor share of program and wineserver while idle
-# (on a private X server, Xvfb). Builds what it needs: the windows preset (build-windows) and
-# the measuring tool in a desktop build tree.
+# wineserver already running, the processor share of program and wineserver while idle, the
+# program's own wake-ups per second meanwhile, and key to screen (on a private X server,
+# Xvfb). Builds what it needs: the windows preset (build-windows) and the measuring tool in a
+# desktop build tree.
 # Usage: tools/measure-windows.sh [DESKTOP_BUILD_DIR [RUNS [IDLE_SECONDS]]]   (default build, 9, 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."

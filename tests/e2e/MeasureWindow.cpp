@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/KeyLatency.h"
+#include "tests/e2e/ProcessorUse.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -61,28 +63,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Time the process has spent on a processor, in seconds, and how often it was put on one
-// (its wake-ups), summed over its threads.
-struct ProcessorUse {
-    double seconds = 0;
-    double runs = 0;
-};
-
-ProcessorUse processorUse(pid_t pid)
-{
-    ProcessorUse use;
-    std::error_code error;
-    std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        double nanoseconds = 0, waited = 0, runs = 0;
-        stat >> nanoseconds >> waited >> runs;
-        use.seconds += nanoseconds / 1e9;
-        use.runs += runs;
-    }
-    return use;
-}
-
 struct IdleFigures {
     double share;           // of one core
     double wakeupsPerSecond;
@@ -101,26 +81,8 @@ IdleFigures idleFigures(pid_t pid, double seconds)
 
 void printIdle(const char* when, IdleFigures figures)
 {
-    std::printf("idle over 10 s, %s: %.3f %% of one core, %.1f wake-ups per second\n", when,
-                100 * figures.share, figures.wakeupsPerSecond);
-}
-
-// Seconds from sending a key until the window shows a changed picture, per key.
-std::vector<double> keyLatencies(const XServer& x, XWindowId window, int keys)
-{
-    std::vector<double> latencies;
-    for (int i = 0; i < keys; ++i) {
-        auto before = capture(x, window, 0, 0, 200, 140);  // the object figure and its label
-        double sent = secondsNow();
-        pressKey(x, i % 2 == 0 ? "g" : "k");
-        double deadline = sent + 2.0;
-        // Short pauses between the reads, so that the measuring does not crowd the server.
-        while (capture(x, window, 0, 0, 200, 140) == before && secondsNow() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        latencies.push_back(secondsNow() - sent);
-        std::this_thread::sleep_for(Millis(100));
-    }
-    return latencies;
+    std::printf("idle over 10 s, %s: %.3f %% of one core, %.1f wake-ups per second; load average %s\n",
+                when, 100 * figures.share, figures.wakeupsPerSecond, loadAverage().c_str());
 }
 
 }  // namespace

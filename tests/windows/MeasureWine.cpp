@@ -1,7 +1,8 @@
 // Measures the Windows program under Wine on a private X server: start-up to the first frame
 // with a wineserver already running (after one warm-up start, as on a machine where Wine is
-// in use), and the processor share of the program and of the wineserver while nothing
-// happens, with Wine's own service processes reported apart.
+// in use), the processor share of the program and of the wineserver while nothing happens,
+// with Wine's own service processes reported apart, how often the program alone wakes
+// meanwhile, and how long a key takes to reach the screen.
 // Usage: measure_wine PROGRAM.exe [RUNS [IDLE_SECONDS]]
 #include <dirent.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/KeyLatency.h"
+#include "tests/e2e/ProcessorUse.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
 
@@ -95,9 +98,11 @@ void measureIdle(const char* where, pid_t program, int seconds)
     auto processes = wineProcesses();
     std::vector<double> before;
     for (auto& [pid, name] : processes) before.push_back(processorSeconds(pid));
+    ProcessorUse programBefore = processorUse(program);
     double begin = secondsNow();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     double elapsed = secondsNow() - begin;
+    ProcessorUse programAfter = processorUse(program);
     double programShare = 0, serverShare = 0, servicesShare = 0;
     for (std::size_t i = 0; i < processes.size(); ++i) {
         double share = 100.0 * (processorSeconds(processes[i].first) - before[i]) / elapsed;
@@ -111,6 +116,20 @@ void measureIdle(const char* where, pid_t program, int seconds)
     std::printf("idle for %d s, %s: program %.2f %%, wineserver %.2f %%, together %.2f %% of one "
                 "core; Wine's own services %.2f %%\n",
                 seconds, where, programShare, serverShare, programShare + serverShare, servicesShare);
+    std::printf("idle for %d s, %s: the program alone %.3f %% of one core, %.1f wake-ups per "
+                "second over its threads; load average %s\n",
+                seconds, where, 100 * (programAfter.seconds - programBefore.seconds) / elapsed,
+                (programAfter.runs - programBefore.runs) / elapsed, loadAverage().c_str());
+}
+
+void measureKeys(const XServer& x, XWindowId window)
+{
+    movePointer(x, window, 400, 200);
+    giveFocus(x, window);
+    auto latencies = keyLatencies(x, window, 40);
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("key to screen (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
+                latencies[latencies.size() / 2] * 1000, latencies.back() * 1000);
 }
 
 }  // namespace
@@ -148,13 +167,14 @@ int main(int argc, char** argv)
     auto child = startUnderWine(desktop, program);
     XWindowId window = waitForFirstFrame(x, title, child->pid());
     if (!window) return 1;
-    // Idle with the pointer resting on the window (Wine polls for the pointer leaving it),
-    // then with the pointer elsewhere.
+    // Idle with the pointer resting on the window (where Wine would poll the pointer for a
+    // window that asked to hear of its leaving), then with the pointer elsewhere.
     movePointer(x, window, 400, 200);
     giveFocus(x, window);
     measureIdle("pointer on the window", child->pid(), idleSeconds);
     movePointer(x, window, -20, -20);
     measureIdle("pointer elsewhere", child->pid(), idleSeconds);
+    measureKeys(x, window);
     endWithKeyE(x, window, *child);
     return 0;
 }
