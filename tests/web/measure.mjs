@@ -108,8 +108,8 @@ function countTimerCallbacks() {
 // windows of 10 s from 2 s after its first frame (the browser has chores of its own some
 // seconds after a load, an empty page as much as ours), and the page's callbacks that fire
 // meanwhile. The page's renderer is the one that worked most while the page loaded; the
-// others (the first tab's, a spare one) are counted together with it apart. The browser is
-// asked nothing during a window, so that the asking is not counted.
+// others (the first tab's, a spare one) count only in the figure for all renderers. The
+// browser is asked nothing during a window, so that the asking is not counted.
 async function measureIdle(page, pid, url, what) {
   const beforeLoad = rendererUses(pid);
   await page.goto(url);
