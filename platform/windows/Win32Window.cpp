@@ -326,7 +326,9 @@ void WindowsBackend::Window::activated(bool active)
 {
     std::lock_guard guard(lock);
     focused = active;
-    if (!active) heldButtons = pressedSincePoll = 0;
+    // A held button is no longer the program's; a press made before, while the window was
+    // active, still counts once.
+    if (!active) heldButtons = 0;
     noteInput();
 }
 

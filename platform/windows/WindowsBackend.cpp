@@ -241,11 +241,12 @@ MouseState WindowsBackend::mouse()
     if (!w.windowOpen()) return outsideMouse;
     std::lock_guard guard(w.lock);
     // A press is seen by one poll only, at the place where it happened, also when the
-    // pointer has moved on or the poll finds it elsewhere.
+    // pointer has moved on, the poll finds it elsewhere or the window has lost the focus
+    // since: it was made in the active window (see buttonPressed).
     bool pressed = w.pressedSincePoll != 0;
     int buttons = w.heldButtons | w.pressedSincePoll;
     w.pressedSincePoll = 0;
-    bool active = w.focused && (w.inside || pressed);
+    bool active = pressed || (w.focused && w.inside);
     int x = -1;
     int y = -1;
     PictureFit fit = fitPicture(w.clientW, w.clientH, w.pageW, w.pageH);

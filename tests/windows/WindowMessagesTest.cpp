@@ -78,7 +78,7 @@ TEST_F(WindowMessages, AltF4GoesToTheSystemAsClosingNotAsTheKeyF4)
     EXPECT_EQ(keys(), (Keys{"\xFF>"}));
 }
 
-TEST_F(WindowMessages, PressIsLatchedOnlyWhileTheWindowIsActive)
+TEST_F(WindowMessages, PressIsLatchedOnlyWhileTheWindowIsActiveAndKeptWhenTheFocusGoes)
 {
     send(WM_SIZE, SIZE_RESTORED, pointParam(800, 600));
     send(WM_LBUTTONDOWN, MK_LBUTTON, pointParam(100, 120));
@@ -91,8 +91,8 @@ TEST_F(WindowMessages, PressIsLatchedOnlyWhileTheWindowIsActive)
     EXPECT_EQ(window.pressX, 100);
     send(WM_RBUTTONDOWN, MK_RBUTTON, pointParam(5, 6));
     send(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(window.heldButtons, 0) << "losing the focus ends every press";
-    EXPECT_EQ(window.pressedSincePoll, 0);
+    EXPECT_EQ(window.heldButtons, 0) << "losing the focus ends every held button";
+    EXPECT_EQ(window.pressedSincePoll, 3) << "presses made while active still count once";
 }
 
 }  // namespace
