@@ -111,6 +111,25 @@ TEST_F(WindowTest, ClickOnAnInactiveWindowIsNotSeen)
     expectPicture(afterKeyAlone, "after the key g alone");
 }
 
+// A button held still on "->" goes on acting once per pass, although no event arrives: the
+// program idles only while no button is held.
+TEST_F(WindowTest, ButtonHeldStillRepeatsItsAction)
+{
+    auto afterTwoSteps = headlessPicture([](HeadlessBackend& b) {
+        clickAt(b, objectRight, 0);
+        clickAt(b, objectRight, 1000);
+    });
+    movePointer(*server, window, objectRight.x, objectRight.y);
+    buttonEvent(*server, 1, true);
+    auto shown = capture(*server, window, 0, 0, pageW, pageH);
+    auto deadline = secondsNow() + patience.count() / 1000.0;
+    while (shown != afterTwoSteps && secondsNow() < deadline)
+        shown = capture(*server, window, 0, 0, pageW, pageH);
+    buttonEvent(*server, 1, false);
+    EXPECT_EQ(describeDifference(shown, afterTwoSteps, pageW), "equal")
+        << "the held button did not act a second time";
+}
+
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {
     click(endButtonCentre);
