@@ -6,9 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-ensurePackages "${buildPackages[@]}" "${testPackages[@]}" \
-               ${webPackages[@]+"${webPackages[@]}"} ${windowsPackages[@]+"${windowsPackages[@]}"} \
-               ${fuzzPackages[@]+"${fuzzPackages[@]}"}
+ensurePackages "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${fuzzPackages[@]}"
+ensurePackages --with-recommends "${webPackages[@]}"
 jobs=$(nproc)
 
 # The browser program (build-web/dist/: the single page and the site), and the pinned driver

@@ -1,7 +1,14 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the project needs are
 # installed. As root it installs what is missing with apt-get; otherwise it names them.
-# Usage: ensurePackages pkg...
+# Usage: ensurePackages [--with-recommends] pkg...
+# --with-recommends also installs what the packages recommend: the browsers are tested with the
+# graphics and media libraries that a desktop installation of them brings.
 ensurePackages() {
+    local recommends=--no-install-recommends
+    if [ "${1:-}" = --with-recommends ]; then
+        recommends=
+        shift
+    fi
     local missing=()
     local p
     for p in "$@"; do
@@ -16,7 +23,7 @@ ensurePackages() {
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq ${recommends} "${missing[@]}"
 }
 
 # What building and running the program needs.
