@@ -144,10 +144,7 @@ function controlClearOfPicture({canvas, control}) {
 
 // --- the same tests for the single page and the site ------------------------------------------
 
-const outputs = [
-  {name: 'the single page from file://', url: () => `file://${h.dist}/optikbank.html`},
-  {name: 'the site under the strict policy', url: () => `${server.origin}/index.html`},
-];
+const outputs = h.outputs(() => server.origin);
 
 for (const output of outputs) {
   describe(output.name, () => {

@@ -43,10 +43,7 @@ async function expectShown(page, expected, what) {
   assert.equal(h.difference(shown, expected), 'equal', what);
 }
 
-const outputs = [
-  {name: 'the single page from file://', url: () => `file://${h.dist}/optikbank.html`},
-  {name: 'the site from a loopback server', url: () => `${server.origin}/index.html`},
-];
+const outputs = h.outputs(() => server.origin);
 
 for (const output of outputs) {
   describe(output.name, () => {

@@ -134,6 +134,15 @@ export function samePicture(a, b) {
 
 // --- the site on a loopback server ----------------------------------------------------------
 
+// Both outputs of the web build: the single page opened from disk, and the site from the
+// loopback server whose origin getOrigin() gives once the server runs.
+export function outputs(getOrigin) {
+  return [
+    {name: 'the single page from file://', url: () => `file://${dist}/optikbank.html`},
+    {name: 'the site from a loopback server', url: () => `${getOrigin()}/index.html`},
+  ];
+}
+
 export const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 
 const types = {

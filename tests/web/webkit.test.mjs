@@ -72,10 +72,7 @@ after(async () => {
   await server?.close();
 });
 
-const outputs = [
-  {name: 'the single page from file://', url: () => `file://${h.dist}/optikbank.html`},
-  {name: 'the site from a loopback server', url: () => `${server.origin}/index.html`},
-];
+const outputs = h.outputs(() => server.origin);
 
 for (const output of outputs) {
   describe(output.name, () => {
