@@ -329,7 +329,7 @@ struct SdlBackend::Window {
             for (char byte : cp437FromUtf8(event.text.text)) keys.push(std::string(1, byte));
             break;
         case SDL_KEYDOWN: {
-            followFullscreenKey(event.key.keysym.scancode);
+            if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
             std::string key = keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock);
             if (!key.empty()) keys.push(std::move(key));
