@@ -1,5 +1,6 @@
 // The sharp scaler: separable two-tap sampling over the nearest-neighbour multiple, in
-// integers, so that equal taps give their colour exactly and mixed ones stay between them.
+// integers, first along x, then along y, each rounded per channel, so that equal taps give
+// their colour exactly and mixed ones stay between them.
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
@@ -32,20 +33,23 @@ std::vector<ScaleTap> sharpTaps(int length, int pageLength, int multiple)
 
 namespace {
 
-// One page row mixed along x: per pixel the red, green and blue channels times 256.
+// a and b mixed with b's weight w in 256ths, red and blue side by side in one multiply; each
+// channel rounded, so that it stays within the two colours' range and equal colours stay
+// exactly themselves.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    std::uint32_t v = 256 - w;
+    std::uint32_t redBlue = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t green = (((a >> 8) & 0xFF) * v + ((b >> 8) & 0xFF) * w + 0x80) & 0xFF00;
+    return 0xFF000000 | redBlue | green;
+}
+
+// One page row mixed along x.
 void mixRow(const std::uint32_t* row, const std::vector<ScaleTap>& across, std::vector<std::uint32_t>& mixed)
 {
     for (std::size_t i = 0; i < across.size(); ++i) {
         const ScaleTap& tap = across[i];
-        std::uint32_t a = row[tap.first];
-        std::uint32_t b = row[tap.second];
-        auto w = static_cast<std::uint32_t>(tap.weight);
-        for (int channel = 0; channel < 3; ++channel) {
-            int shift = 16 - 8 * channel;
-            std::uint32_t ca = (a >> shift) & 0xFF;
-            std::uint32_t cb = (b >> shift) & 0xFF;
-            mixed[3 * i + static_cast<std::size_t>(channel)] = ca * (256 - w) + cb * w;
-        }
+        mixed[i] = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
     }
 }
 
@@ -62,7 +66,7 @@ struct RowCache {
     {
         for (int s = 0; s < 2; ++s)
             if (index[s] == pageRow) return rows[s];
-        rows[slot].resize(3 * across.size());
+        rows[slot].resize(across.size());
         mixRow(page + static_cast<std::ptrdiff_t>(pageRow) * pageW, across, rows[slot]);
         index[slot] = pageRow;
         return rows[slot];
@@ -90,14 +94,6 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
         const std::vector<std::uint32_t>& bottom = cache.row(tap.second, other);
         auto w = static_cast<std::uint32_t>(tap.weight);
         std::uint32_t* out = picture.data() + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t pixel = 0xFF000000;
-            for (int channel = 0; channel < 3; ++channel) {
-                auto at = static_cast<std::size_t>(3 * x + channel);
-                std::uint32_t value = (top[at] * (256 - w) + bottom[at] * w + 32768) >> 16;
-                pixel |= value << (16 - 8 * channel);
-            }
-            out[x] = pixel;
-        }
+        for (int x = 0; x < width; ++x) out[x] = mix(top[static_cast<std::size_t>(x)], bottom[static_cast<std::size_t>(x)], w);
     }
 }

@@ -306,9 +306,11 @@ var optikPage = (function () {
     var converted = performance.now();
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
     pageContext.putImageData(new ImageData(pixels, width, rows), 0, top);
+    var uploaded = performance.now();
+    page.lastUploadMs = uploaded - converted;
     frames += 1;
     if (!layoutIfStale()) render();
-    page.lastUploadMs = performance.now() - converted;
+    page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
     if (frames === 1) {
