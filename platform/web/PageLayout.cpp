@@ -16,14 +16,14 @@ PageLayout withoutControl(const PictureFit& fit, int pageW, int pageH)
 
 }  // namespace
 
-PageLayout layoutPage(int viewW, int viewH, int control, int margin, int pageW, int pageH)
+PageLayout layoutPage(int viewW, int viewH, int control, int margin, int pageW, int pageH, bool fullscreen)
 {
     PictureFit full = fitPicture(viewW, viewH, pageW, pageH);
     if (control <= 0) return withoutControl(full, pageW, pageH);
     const int need = control + 2 * margin;
     if (cornerFree(full, viewW, need))
         return {full, sharpMultiple(full, pageW, pageH), true, viewW - control - margin, margin};
-    if (viewH - need <= 0) return withoutControl(full, pageW, pageH);
+    if (fullscreen || viewH - need <= 0) return withoutControl(full, pageW, pageH);
     PictureFit above = fitPicture(viewW, viewH - need, pageW, pageH);
     // At 1 x and above the strip may cost neither a whole multiple's exactness nor the 1 x.
     bool keepsItsKind = above.whole >= 1 && above.exact == full.exact;

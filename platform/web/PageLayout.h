@@ -16,8 +16,11 @@ struct PageLayout {
 // viewW x viewH: the viewport in device pixels; control: the control's side in device pixels
 // (0 when the browser offers no fullscreen); margin: its distance from the viewport's edges.
 // The picture is the largest of the page's aspect that fits (fitPicture). The control sits in
-// the top right corner when the picture leaves room there; otherwise a strip along the bottom
-// is given up for it if the picture keeps at least 99 % of its width there and stays at 1 x or
-// above (and exact, if it was), or if the picture is smaller than the page anyway; otherwise the control is not shown (in fullscreen on a
-// screen of the page's aspect, the browser's own way out remains).
-PageLayout layoutPage(int viewW, int viewH, int control, int margin, int pageW, int pageH);
+// the top right corner when the picture leaves room there; otherwise, outside fullscreen, a
+// strip along the bottom is given up for it (near the page's aspect a few per cent of the
+// picture: the control is the only way into fullscreen from a page embedded in another and
+// for touch alone), unless the picture would fall below 1 x or lose an exact whole multiple;
+// otherwise, and in fullscreen (which the browser's own Escape and gestures leave), the
+// control is not shown and the picture fills the screen.
+PageLayout layoutPage(int viewW, int viewH, int control, int margin, int pageW, int pageH,
+                      bool fullscreen = false);

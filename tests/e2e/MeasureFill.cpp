@@ -76,8 +76,8 @@ int main(int argc, char** argv)
     const std::string program = argv[1];
     const auto first = headlessPicture([](HeadlessBackend&) {});
 
-    std::printf("| screen | window / Windows: picture | of the screen | of the largest 4:3 | browser in fullscreen (control 40 CSS px): picture | of the largest 4:3 | desktop window checked |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| screen | window / Windows: picture | of the screen | of the largest 4:3 | browser in fullscreen: picture | of the largest 4:3 | browser page of that size outside fullscreen (control 40 CSS px) | of the largest 4:3 | desktop window checked |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     XServer big(3840, 2160);
     ChildProcess child(program, big.name());
     XWindowId window = findWindow(big, "optikbank", child.pid(), patience);
@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     for (const Screen& s : screens) {
         PictureFit fit = fitPicture(s.width, s.height, pageW, pageH);
         int control = static_cast<int>(40 * s.ratio);
-        PageLayout page = layoutPage(s.width, s.height, control, static_cast<int>(6 * s.ratio), pageW, pageH);
+        PageLayout page = layoutPage(s.width, s.height, control, static_cast<int>(6 * s.ratio), pageW, pageH, true);
+        PageLayout windowed = layoutPage(s.width, s.height, control, static_cast<int>(6 * s.ratio), pageW, pageH);
         double best = largestFourByThree(s.width, s.height);
         placeWindow(big, window, 0, 0, s.width, s.height);
         auto verdict = [&](const std::vector<std::uint32_t>& shown) {
@@ -94,11 +95,12 @@ int main(int argc, char** argv)
         };
         auto shown = waitForPictureWhere(big, window, s.width, s.height,
                                          [&](const auto& p) { return verdict(p) == "sharp"; }, patience);
-        std::printf("| %s | %d x %d at (%d, %d) | %.1f %% | %.1f %% | %d x %d%s | %.1f %% | %s |\n", s.name,
-                    fit.width, fit.height, fit.x, fit.y, 100 * area(fit) / (double(s.width) * s.height),
+        std::printf("| %s | %d x %d at (%d, %d) | %.1f %% | %.1f %% | %d x %d%s | %.1f %% | %d x %d%s | %.1f %% | %s |\n",
+                    s.name, fit.width, fit.height, fit.x, fit.y, 100 * area(fit) / (double(s.width) * s.height),
                     100 * area(fit) / best, page.picture.width, page.picture.height,
-                    page.controlShown ? "" : " (control hidden)", 100 * area(page.picture) / best,
-                    verdict(shown).c_str());
+                    page.controlShown ? "" : " (no control)", 100 * area(page.picture) / best,
+                    windowed.picture.width, windowed.picture.height, windowed.controlShown ? "" : " (no control)",
+                    100 * area(windowed.picture) / best, verdict(shown).c_str());
     }
 
     for (auto [width, height] : {std::pair{800, 600}, std::pair{1440, 1080}, std::pair{2880, 2160}}) {

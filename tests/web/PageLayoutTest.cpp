@@ -32,7 +32,7 @@ TEST(PageLayout, FillsTheViewportAndPutsTheControlBesideThePicture)
         {"a strip would drop below 1 x", 800, 650, 40, {0, 25, 800, 600, 1, true}, false, 0, 0},
         // Nearly the page's aspect: the strip costs the picture 7 %.
         {"near the page's aspect", 1000, 700, 40, {68, 0, 864, 648, 1, false}, true, 954, 654},
-        {"a tablet in fullscreen", 2048, 1536, 80, {61, 0, 1925, 1444, 2, false}, true, 1962, 1450},
+        {"a tablet's page", 2048, 1536, 80, {61, 0, 1925, 1444, 2, false}, true, 1962, 1450},
         {"a strip costs under 1 %", 1800, 1400, 40, {1, 0, 1797, 1348, 2, false}, true, 1754, 1354},
         {"no fullscreen", 1000, 700, 0, {33, 0, 933, 700, 1, false}, false, 0, 0},
         // Smaller than the page: smooth either way, so the strip is given up for the control.
@@ -52,6 +52,19 @@ TEST(PageLayout, FillsTheViewportAndPutsTheControlBesideThePicture)
         EXPECT_EQ(got.controlY, c.controlY) << c.what;
         EXPECT_FALSE(overlaps(got, c.control)) << c.what;
     }
+}
+
+// In fullscreen the picture takes the whole screen: the control stays only in a free corner.
+TEST(PageLayout, InFullscreenThePictureFillsTheScreenAndTheControlOnlyTakesAFreeCorner)
+{
+    PageLayout tablet = layoutPage(2048, 1536, 80, 12, 800, 600, true);
+    EXPECT_EQ(tablet.picture.width, 2048);
+    EXPECT_EQ(tablet.picture.height, 1536);
+    EXPECT_FALSE(tablet.controlShown);
+    PageLayout projector = layoutPage(1920, 1080, 40, 6, 800, 600, true);
+    EXPECT_EQ(projector.picture.width, 1440);
+    EXPECT_TRUE(projector.controlShown);
+    EXPECT_FALSE(overlaps(projector, 40));
 }
 
 // Over a sweep of window sizes the control never covers the picture, and showing it never
