@@ -107,8 +107,9 @@ std::string cp437FromUtf8(std::string_view utf8)
     return bytes;
 }
 
-std::string keyStringOfCode(std::string_view code, bool numLock)
+std::string keyStringOfCode(std::string_view code, bool numLock, bool shift)
 {
+    if (shift && code == "Tab") return "\xFF\x0F";
     if (const CodeKey* entry = find(codeKeys, code)) return std::string(entry->key);
     if (numLock) return {};
     const CodeKey* entry = find(numberPadKeys, code);

@@ -20,5 +20,6 @@ std::string cp437FromUtf8(std::string_view utf8);
 // The key string of a pressed key that types no text, by its UI Events code name: Enter 13,
 // Escape 27, Backspace 8, Tab 9, and 0xFF followed by the PC keyboard scan code for cursor,
 // editing and function keys. The number pad's keys count as cursor and editing keys while
-// Num Lock is off. Empty for every other key (letters come as text, modifiers give nothing).
-std::string keyStringOfCode(std::string_view code, bool numLock);
+// Num Lock is off. With shift, Tab is back-tab: 0xFF and Tab's scan code 15, as the PC keyboard
+// reports Shift+Tab. Empty for every other key (letters come as text, modifiers give nothing).
+std::string keyStringOfCode(std::string_view code, bool numLock, bool shift = false);

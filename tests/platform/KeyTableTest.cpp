@@ -62,6 +62,16 @@ TEST(PressedKeys, GiveControlBytesOrTheScanCodeAfter0xFF)
         EXPECT_EQ(keyStringOfCode(c.code, c.numLock), c.key) << "code " << c.code;
 }
 
+// Shift changes only Tab: back-tab is 0xFF and Tab's scan code 15.
+TEST(PressedKeys, ShiftTabIsBackTab)
+{
+    EXPECT_EQ(keyStringOfCode("Tab", true, true), "\xFF\x0F");
+    EXPECT_EQ(keyStringOfCode("Tab", false, false), "\t");
+    for (const char* code : {"Enter", "Escape", "ArrowUp", "F1", "Backspace"})
+        EXPECT_EQ(keyStringOfCode(code, true, true), keyStringOfCode(code, true, false)) << code;
+    EXPECT_EQ(keyStringOfCode("Numpad8", false, true), "\xFF\x48");
+}
+
 TEST(PressedKeys, FunctionKeysOneToTenAreScanCodes59To68)
 {
     for (int n = 1; n <= 10; ++n)
