@@ -144,6 +144,8 @@ RingBox circularRing(const PanelButton& button)
 
 }  // namespace
 
+std::string_view panelHeading() { return captions.back().text; }
+
 RingBox focusRingBox(int control)
 {
     for (const Control& row : controls) {

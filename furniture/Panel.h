@@ -1,6 +1,8 @@
 // The control panel, heading, white worksheet area and the panel layout table.
 #pragma once
 
+#include <string_view>
+
 #include "furniture/FocusRing.h"
 
 void drawPanel();
@@ -8,3 +10,5 @@ void drawPanel();
 // two outer bevel rings of a bevelled button, which touch their neighbours' without a gap;
 // round the info button's circle. Valid once drawPanel has filled the table.
 RingBox focusRingBox(int control);
+// The screen's heading, in code page 437.
+std::string_view panelHeading();

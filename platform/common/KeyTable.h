@@ -13,6 +13,9 @@
 // have none: they are never typed text.
 int cp437ByteOf(char32_t codePoint);
 
+// Code page 437 text as UTF-8 (bytes below 0x20 and 0x7F as they are).
+std::string utf8FromCp437(std::string_view cp437);
+
 // Typed text as key bytes: each character as its one code page 437 byte; a character without
 // a byte in the code page, a control character and malformed UTF-8 are dropped.
 std::string cp437FromUtf8(std::string_view utf8);
