@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "app/BenchState.h"
 #include "bench/AnnotationMarks.h"
 #include "furniture/InfoCard.h"
 #include "furniture/Panel.h"
@@ -31,6 +32,14 @@ constexpr std::array<Spoken, 5> spoken{{
     {"Bildgr\u00f6\u00dfe B", &MeasuredValues::imageHeight},
     {"Brennweite f", &MeasuredValues::focalLength},
 }};
+
+// By the panel layout table's index (PanelControl).
+constexpr std::array<std::string_view, 9> controlNames{
+    "Gegenstand nach links", "Gegenstand nach rechts", "Gegenstand kleiner",
+    "Gegenstand gr\u00f6\u00dfer", "Brennweite kleiner", "Brennweite gr\u00f6\u00dfer",
+    "Ende", "Info", "Startposition",
+};
+static_assert(controlNames.size() == panelControlCount);
 
 std::string_view trimmed(std::string_view line)
 {
@@ -63,6 +72,11 @@ std::string benchStatusText()
         text += " mm";
     }
     return text;
+}
+
+std::string_view controlName(int control)
+{
+    return control >= 0 && control < panelControlCount ? controlNames[control] : std::string_view{};
 }
 
 std::string screenText(ScreenText which)

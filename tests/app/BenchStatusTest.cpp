@@ -40,4 +40,16 @@ TEST_F(Status, ScreenTextsAreTheHeadingWorksheetAndCardInUtf8)
     EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 9);
 }
 
+TEST(ControlNames, NameEveryControlInGerman)
+{
+    EXPECT_EQ(controlName(objectLeftButton), "Gegenstand nach links");
+    EXPECT_EQ(controlName(sizeUpButton), "Gegenstand gr\u00f6\u00dfer");
+    EXPECT_EQ(controlName(focalRightButton), "Brennweite gr\u00f6\u00dfer");
+    EXPECT_EQ(controlName(infoButton), "Info");
+    EXPECT_EQ(controlName(startPositionButton), "Startposition");
+    EXPECT_EQ(controlName(endButton), "Ende");
+    EXPECT_EQ(controlName(panelControlCount), "");
+    EXPECT_EQ(controlName(-1), "");
+}
+
 }  // namespace

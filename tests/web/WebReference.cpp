@@ -42,6 +42,13 @@ const Reference references[] = {
     {"tap-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::touch); }},
     {"tap-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::touch); }},
     {"click-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::mouse); }},
+    // The keyboard: the ring on the first control, then on "->" and pressed with Enter.
+    {"tab", [](HeadlessBackend& b) { b.typeKey("\t", 0); }},
+    {"tab-to-right-enter",
+     [](HeadlessBackend& b) {
+         for (int i = 0; i < 3; ++i) b.typeKey("\t", 0);
+         b.typeKey("\r", 0);
+     }},
 };
 
 bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
