@@ -104,16 +104,16 @@ TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnd
 TEST_F(WindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)
 {
     std::vector<std::string> typed;
-    auto expectTyped = [&](const char* what) {
+    auto expectTyped = [&](const std::string& what) {
         expectPicture(headlessPicture([&](HeadlessBackend& b) {
                           for (const std::string& key : typed) b.typeKey(key, 0);
                       }),
-                      what);
+                      what.c_str());
     };
-    for (int control = 0; control < 9; ++control) {
+    for (int control = 1; control <= 9; ++control) {
         pressKey(*server, "Tab");
         typed.push_back("\t");
-        expectTyped(("Tab number " + std::to_string(control + 1)).c_str());
+        expectTyped("Tab number " + std::to_string(control));
     }
     keyEvent(*server, "Shift_L", true);
     pressKey(*server, "Tab");

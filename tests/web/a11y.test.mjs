@@ -17,9 +17,7 @@ const reference = h.loadReferences();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 
-// In the panel's order, left to right.
-const names = ['Info', 'Gegenstand nach links', 'Gegenstand nach rechts', 'Gegenstand kleiner',
-  'Gegenstand größer', 'Startposition', 'Brennweite kleiner', 'Brennweite größer', 'Ende'];
+const names = h.controlNames;
 const startStatus = 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, ' +
   'Bildgröße B 16,8 mm, Brennweite f 30 mm';
 
