@@ -99,6 +99,104 @@ async function canvasPicture(page) {
   return h.fromRgba(h.pageW, h.pageH, rgba);
 }
 
+// Status messages as the page makes them, with their times.
+async function recordStatus(page) {
+  await page.evaluate(() => {
+    window.said = [];
+    window.keyAt = [];
+    const region = document.querySelector('[role=status]');
+    new MutationObserver(() => window.said.push({at: performance.now(), text: region.textContent}))
+      .observe(region, {childList: true, characterData: true, subtree: true});
+    window.addEventListener('keydown', () => window.keyAt.push(performance.now()), true);
+  });
+}
+
+describe('the status', () => {
+  test('says a change within half a second, and once per half second while a held key repeats, the latest last', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    await new Promise((resolve) => setTimeout(resolve, 600));  // the first frame's message is past
+    await page.keyboard.press('g');
+    await page.waitForFunction(() => window.said.length === 1, {timeout: h.patience});
+    const [first] = await page.evaluate(() => window.said.map((s, i) => s.at - window.keyAt[i]));
+    t.diagnostic(`key g to status message: ${first.toFixed(1)} ms`);
+    assert.ok(first < 500, `the change said after ${first} ms`);
+
+    await key(session, 'Tab');
+    await key(session, 'Tab');  // Gegenstand nach links
+    await page.evaluate(() => { window.said = []; });
+    const base = {windowsVirtualKeyCode: 32, code: 'Space', key: ' '};
+    await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    for (let i = 0; i < 45; ++i) {  // auto-repeat for 1.5 s
+      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...base});
+      await new Promise((resolve) => setTimeout(resolve, 33));
+    }
+    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const said = await page.evaluate(() => window.said);
+    const settled = await statusText(page);
+    const gaps = said.slice(1).map((s, i) => s.at - said[i].at);
+    t.diagnostic(`messages while held: ${said.length}, gaps ${gaps.map((g) => g.toFixed(0)).join(', ')} ms`);
+    assert.ok(said.length >= 2, 'the held key was said more than once');
+    for (const gap of gaps) assert.ok(gap >= 495, `two messages ${gap} ms apart`);
+    assert.equal(said.at(-1).text, settled, 'the latest state said last');
+    assert.equal(new Set(said.map((s) => s.text)).size, said.length, 'each state said once');
+    const g = +settled.match(/Gegenstandsweite g (\d+) mm/)[1];
+    assert.ok(g > 76, 'the held key moved the object');
+  });
+});
+
+test('Enter presses each of the nine controls', async (t) => {
+  const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+  // One press a frame: a press pauses the program, and the same key again within the pause
+  // counts as its auto-repeat.
+  const press = (code) => async () => {
+    const before = await frames(page);
+    await key(session, code);
+    await waitForFrames(page, before + 1);
+  };
+  const enter = press('Enter');
+  const space = press('Space');
+  const picture = async () => h.difference(await canvasPicture(page), reference['keyboard-object-group']);
+  await key(session, 'Tab');
+  await key(session, 'Tab');
+  await enter();  // "<-" twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // "->"
+  await key(session, 'Tab');
+  await enter();  // smaller twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // larger
+  assert.equal(await picture(), 'equal', 'the object buttons');
+  await key(session, 'Tab');
+  await enter();  // Startposition
+  await key(session, 'Tab');
+  await enter();  // focal "<-" twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // focal "->"
+  assert.equal(h.difference(await canvasPicture(page), reference['keyboard-focal-group']), 'equal',
+               'Startposition and the focal buttons');
+  for (let i = 0; i < 7; ++i) await key(session, 'Tab', {shift: true});  // back to Info
+  assert.equal(await focusedName(page), 'Info');
+  await enter();
+  const card = await page.evaluate(() => Array.from(
+    document.querySelector('canvas').getContext('2d').getImageData(110, 110, 1, 1).data));
+  assert.deepEqual(card, [255, 255, 170, 255], 'the info card');
+  for (let i = 0; i < 8; ++i) await key(session, 'Tab');
+  assert.equal(await focusedName(page), 'Ende');
+  await key(session, 'Enter');
+  await page.waitForSelector('.optik-ending', {timeout: h.patience});
+  assert.equal(await focusedName(page), 'BUTTON', '"Neu starten" has the focus');
+  await key(session, 'Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Neu starten', 'the notice keeps it');
+});
+
 for (const output of h.outputs(() => server.origin)) {
   describe(output.name, () => {
     test('axe finds no violation on the first frame, after a change and on the ending notice', async (t) => {
