@@ -91,12 +91,10 @@ async function key(session, code, {shift = false} = {}) {
 const focusedName = (page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.tagName);
 const programFocus = (page) => page.evaluate(() => Module._optik_focus());
 
+// What the canvas holds, as its PNG (much less to carry over the protocol than its pixels).
 async function canvasPicture(page) {
-  const rgba = await page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
-  });
-  return h.fromRgba(h.pageW, h.pageH, rgba);
+  const url = await page.evaluate(() => document.querySelector('canvas').toDataURL('image/png'));
+  return h.readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 // Status messages as the page makes them, with their times.
