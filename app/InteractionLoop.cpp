@@ -1,9 +1,8 @@
 // The interaction loop. Each pass reads one key string and one mouse state, applies the
 // keyboard command, the keyboard route over the panel (KeyboardRoute.h) and the panel control
-// under the pointer, and composes a new frame when
-// the pass may have changed the bench. `bench.lastKey` doubles as the redraw flag: an acting
-// panel control overwrites the key with the token "1", and any non-empty value at the end
-// of a pass composes a frame.
+// under the pointer, and composes a new frame when the pass may have changed the bench.
+// `bench.lastKey` doubles as the redraw flag: an acting panel control overwrites the key with
+// the token "1", and any non-empty value at the end of a pass composes a frame.
 #include "app/InteractionLoop.h"
 
 #include <array>
