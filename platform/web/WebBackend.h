@@ -16,7 +16,7 @@
 
 #include "platform/web/PageLayout.h"
 #include "platform/web/PointerTracker.h"
-#include "platform/web/PollPacer.h"
+#include "platform/common/PollPacer.h"
 #include "surface/Backend.h"
 
 // Queues a key string from the page, as a typed key is (the accessible layer's focus moves
