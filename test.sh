@@ -16,9 +16,10 @@ cmake --workflow --preset web
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 
 # The Windows program, its zip and its MSI (build-windows/dist/), and its unit tests as .exe
-# under Wine; the desktop suite below runs the program and the MSI end to end under Wine.
+# under Wine, on a private X server since some of them make real windows; the desktop suite
+# below runs the program and the MSI end to end under Wine.
 cmake --workflow --preset windows
-ctest --test-dir build-windows --output-on-failure
+xvfb-run -a ctest --test-dir build-windows --output-on-failure
 
 cmake -S . -B build -G Ninja -DOPTIK_TESTS=ON -DOPTIK_BENCHMARKS=ON -DOPTIK_WINDOW=ON >/dev/null
 cmake --build build -j "$jobs"
