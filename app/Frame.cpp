@@ -7,6 +7,7 @@
 
 #include "app/BenchState.h"
 #include "app/InteractionLoop.h"
+#include "app/KeyboardRoute.h"
 #include "bench/Annotations.h"
 #include "bench/ImageAndRays.h"
 #include "bench/LensAndObject.h"
@@ -52,6 +53,7 @@ void composeFrame()
     drawObject();
     drawImageAndRays();
     drawAnnotations();
+    drawKeyboardFocus();
     copyPage(compositionPage, displayPage);
 }
 
@@ -59,6 +61,7 @@ void startProgram()
 {
     openSurface(800, 600, 32, 4);
     resetBench();
+    resetKeyboardRoute();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.
     printWorksheet();

@@ -1,8 +1,8 @@
 // The interaction loop. Each pass reads one key string and one mouse state, applies the
-// keyboard command and the panel control under the pointer, and composes a new frame when
-// the pass may have changed the bench. `bench.lastKey` doubles as the redraw flag: an acting
-// panel control overwrites the key with the token "1", and any non-empty value at the end
-// of a pass composes a frame.
+// keyboard command, the keyboard route over the panel (KeyboardRoute.h) and the panel control
+// under the pointer, and composes a new frame when the pass may have changed the bench.
+// `bench.lastKey` doubles as the redraw flag: an acting panel control overwrites the key with
+// the token "1", and any non-empty value at the end of a pass composes a frame.
 #include "app/InteractionLoop.h"
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "app/BenchState.h"
 #include "app/Frame.h"
+#include "app/KeyboardRoute.h"
 #include "app/PanelHit.h"
 #include "furniture/InfoCard.h"
 #include "surface/Surface.h"
@@ -22,7 +23,6 @@ constexpr std::string_view closeKey = "\xFF" "k";
 constexpr std::array<std::string_view, 2> quitKeys{"e", closeKey};
 
 constexpr int clickMask = 1;  // the left button held alone
-constexpr int clickPauseMs = 150;
 constexpr int objectStepPx = 4;
 // Leftward moves act only while objectX is above this; a step of 4 after a step of 2 ends
 // at -542, the leftmost position.
@@ -86,16 +86,11 @@ void applyKeyCommand()
     }
 }
 
-void applyPanelControl(PointerKind kind)
+const PanelCommand* commandOf(PanelControl control)
 {
-    const PanelControl meant = controlMeantBy(kind);
-    for (const PanelCommand& command : panelCommands) {
-        if (command.control != meant) continue;
-        if (!command.acts()) return;
-        command.action();
-        if (command.setsRedraw) bench.lastKey.assign(1, redrawToken);
-        return;
-    }
+    for (const PanelCommand& command : panelCommands)
+        if (command.control == control) return &command;
+    return nullptr;
 }
 
 bool isQuitKey(std::string_view key)
@@ -107,17 +102,32 @@ bool isQuitKey(std::string_view key)
 
 }  // namespace
 
+bool panelControlActs(PanelControl control)
+{
+    const PanelCommand* command = commandOf(control);
+    return command && command->acts();
+}
+
+void pressPanelControl(PanelControl control)
+{
+    const PanelCommand* command = commandOf(control);
+    if (!command || !command->acts()) return;
+    command->action();
+    if (command->setsRedraw) bench.lastKey.assign(1, redrawToken);
+}
+
 bool runLoopPass()
 {
-    bench.lastKey = readKey();
+    bench.lastKey = nextKey();
     applyKeyCommand();
+    applyKeyboardRoute();
 
     const MouseState mouse = pollMouse();
     bench.mouseX = mouse.x;
     bench.mouseY = mouse.y;
     bench.mouseButtons = mouse.buttons;
     if (bench.mouseButtons == clickMask) {
-        applyPanelControl(mouse.kind);
+        pressPanelControl(controlMeantBy(mouse.kind));
         // Also when nothing was hit: a held button repeats once per pass at this pace.
         timedWait(clickPauseMs);
     }

@@ -51,6 +51,15 @@ std::string imageHeightText(int heightB)
 
 }  // namespace
 
+MeasuredValues measuredValues()
+{
+    return {numberToText(bench.objectDistance / pixelsPerMillimetre),
+            imageDistanceText(bench.imageDistance),
+            numberToText(bench.focalLength / pixelsPerMillimetre),
+            numberToText(bench.objectHeight / pixelsPerMillimetre),
+            imageHeightText(bench.imageHeight)};
+}
+
 std::array<AnnotationMark, annotationMarkCount> annotationMarks()
 {
     const int l = bench.lensX;
@@ -62,14 +71,15 @@ std::array<AnnotationMark, annotationMarkCount> annotationMarks()
     const int heightB = bench.imageHeight;
     const double b = bench.imageDistance;
     const int imageLabelX = roundHalfEven(l + b + 20);
+    const MeasuredValues values = measuredValues();
     return {
         label(roundHalfEven(x + g / 2.0 - 40), baseLine - 2,
-              "g = " + millimetres(numberToText(g / pixelsPerMillimetre))),
+              "g = " + millimetres(values.objectDistance)),
         dimension(x, l + 1, baseLine),
         label(roundHalfEven(l + b / 2.0 - 40), baseLine - 2,
-              "b = " + millimetres(imageDistanceText(bench.imageDistance))),
+              "b = " + millimetres(values.imageDistance)),
         dimension(l, roundHalfEven(l + b), baseLine),
-        label(l - 100, baseLine - 40, "f = " + millimetres(numberToText(f / pixelsPerMillimetre))),
+        label(l - 100, baseLine - 40, "f = " + millimetres(values.focalLength)),
         dimension(l - f, l + 1, baseLine - 25),
         label(l - f - 3, a + 10, "F"),
         label(l + f - 7, a - 18, "F'"),
@@ -78,8 +88,8 @@ std::array<AnnotationMark, annotationMarkCount> annotationMarks()
         tick(l + f, a - 4, black),
         label(x + 15, roundHalfEven(a - heightG / 2.0 - 12), "G ="),
         label(x + 15, roundHalfEven(a - heightG / 2.0),
-              millimetres(numberToText(heightG / pixelsPerMillimetre))),
+              millimetres(values.objectHeight)),
         label(imageLabelX, roundHalfEven(a + heightB / 2.0 - 15), "B = "),
-        label(imageLabelX, roundHalfEven(a + heightB / 2.0), millimetres(imageHeightText(heightB))),
+        label(imageLabelX, roundHalfEven(a + heightB / 2.0), millimetres(values.imageHeight)),
     };
 }

@@ -21,6 +21,18 @@ struct AnnotationMark {
     std::uint32_t colour = 0;
 };
 
+// The five measured values as their labels show them, in millimetres without the unit
+// ("75", "16.8"): for the labels and for what is said of the bench to screen readers.
+struct MeasuredValues {
+    std::string objectDistance;  // g
+    std::string imageDistance;   // b
+    std::string focalLength;     // f
+    std::string objectHeight;    // G
+    std::string imageHeight;     // B
+};
+// Of the current `bench`, with this frame's objectDistance and imageHeight.
+MeasuredValues measuredValues();
+
 // The marks for the current `bench`; uses its imageDistance and the refreshed
 // objectDistance and imageHeight of this frame.
 // Texts are short enough to live inside their strings, so the table allocates nothing.

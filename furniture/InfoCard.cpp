@@ -50,3 +50,5 @@ void showInfoCard()
     // The redraw token, moved in: assigning the literal draws a false -Wrestrict from g++ 12.
     bench.lastKey = std::string("1");
 }
+
+std::span<const TextLine> infoCardText() { return cardLines; }

@@ -2,4 +2,10 @@
 // next frame.
 #pragma once
 
+#include <span>
+
+#include "furniture/TextLine.h"
+
 void showInfoCard();
+// The card's lines, in code page 437.
+std::span<const TextLine> infoCardText();

@@ -89,11 +89,15 @@ void drawSizeIcons()
 
 // A ring of radius 8 filled from its centre; the fill compares whole 32-bit values, so the
 // zero-alpha ring bounds it exactly.
+constexpr int circleRadius = 8;
+constexpr int circleCentreDx = 6;
+constexpr int circleCentreDy = 9;
+
 void drawCircular(const Control& control)
 {
-    const float centreX = static_cast<float>(control.left + 6);
-    const float centreY = static_cast<float>(bench.panelY + 9);
-    drawCircle(centreX, centreY, 8.0f, ringBlack, 0.0f, 0.0f, wholeEllipseEnd, false, pointAbsolute);
+    const float centreX = static_cast<float>(control.left + circleCentreDx);
+    const float centreY = static_cast<float>(bench.panelY + circleCentreDy);
+    drawCircle(centreX, centreY, static_cast<float>(circleRadius), ringBlack, 0.0f, 0.0f, wholeEllipseEnd, false, pointAbsolute);
     floodFill(centreX, centreY, control.colour, ringBlack, pointAbsolute);
     stampDarkText(control.left + 2, bench.panelY + 3, control.caption);
 }
@@ -119,7 +123,38 @@ constexpr std::array<Control, panelControlCount> controls{{
     {infoButton, 150, 16, "i", 0x00FFFFAA, drawCircular},
 }};
 
+// A bevelled button's rings reach two pixels out from its box (rows panelY - 2 .. panelY + 20);
+// the circle's ring gets the same rows and lies two pixels out from the circle.
+constexpr int bevelReach = 2;
+constexpr int boxHeight = 18;
+
+RingBox bevelledRing(const PanelButton& button)
+{
+    return {button.left - bevelReach, bench.panelY - bevelReach,
+            button.left + button.width + bevelReach, bench.panelY + boxHeight + bevelReach};
+}
+
+RingBox circularRing(const PanelButton& button)
+{
+    const int centreX = button.left + circleCentreDx;
+    const int reach = circleRadius + bevelReach;
+    return {centreX - reach, bench.panelY - bevelReach, centreX + reach,
+            bench.panelY + boxHeight + bevelReach};
+}
+
 }  // namespace
+
+std::string_view panelHeading() { return captions.back().text; }
+
+RingBox focusRingBox(int control)
+{
+    for (const Control& row : controls) {
+        if (row.entry != control) continue;
+        const PanelButton& button = bench.panel[row.entry];
+        return row.draw == drawCircular ? circularRing(button) : bevelledRing(button);
+    }
+    return {0, 0, -1, -1};
+}
 
 // Expects the static page as work page and selects none before its first drawing; every
 // later drawing goes through drawButton or stampDarkText, which both leave the static page

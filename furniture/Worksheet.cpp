@@ -47,3 +47,5 @@ void printWorksheet()
         printText(line.text, true);
     }
 }
+
+std::span<const TextLine> worksheetText() { return worksheetLines; }

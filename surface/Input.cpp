@@ -32,6 +32,14 @@ std::string readKey()
     return s.keys.pop();
 }
 
+std::string readArrivedKey()
+{
+    SurfaceState& s = surfaceState();
+    pump(true);
+    s.seenArrivals = s.keys.arrivals();
+    return s.keys.pop();
+}
+
 MouseState pollMouse()
 {
     SurfaceState& s = surfaceState();

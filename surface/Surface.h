@@ -116,6 +116,9 @@ struct MouseState {
 // The next key string: empty when none waits; one code page 437 byte for a character;
 // 0xFF and a scan-code byte for a special key; 0xFF, 'k' for the window's close button.
 std::string readKey();
+// Like readKey, but takes only the keys that have already arrived: it never waits for the
+// window's events, so a polling wait can look at the key buffer without stretching itself.
+std::string readArrivedKey();
 // The last pointer state; all fields -1 while the window is inactive or the pointer outside.
 MouseState pollMouse();
 // Waits ms milliseconds. From 100 ms on it waits in 50 ms slices while more than 50 ms

@@ -13,6 +13,9 @@
 // have none: they are never typed text.
 int cp437ByteOf(char32_t codePoint);
 
+// Code page 437 text as UTF-8 (bytes below 0x20 and 0x7F as they are).
+std::string utf8FromCp437(std::string_view cp437);
+
 // Typed text as key bytes: each character as its one code page 437 byte; a character without
 // a byte in the code page, a control character and malformed UTF-8 are dropped.
 std::string cp437FromUtf8(std::string_view utf8);
@@ -20,5 +23,6 @@ std::string cp437FromUtf8(std::string_view utf8);
 // The key string of a pressed key that types no text, by its UI Events code name: Enter 13,
 // Escape 27, Backspace 8, Tab 9, and 0xFF followed by the PC keyboard scan code for cursor,
 // editing and function keys. The number pad's keys count as cursor and editing keys while
-// Num Lock is off. Empty for every other key (letters come as text, modifiers give nothing).
-std::string keyStringOfCode(std::string_view code, bool numLock);
+// Num Lock is off. With shift, Tab is back-tab: 0xFF and Tab's scan code 15, as the PC keyboard
+// reports Shift+Tab. Empty for every other key (letters come as text, modifiers give nothing).
+std::string keyStringOfCode(std::string_view code, bool numLock, bool shift = false);

@@ -150,11 +150,11 @@ std::string unreachableDisplayReason()
 
 }  // namespace
 
-std::string keyStringOfUsage(int usage, bool numLock)
+std::string keyStringOfUsage(int usage, bool numLock, bool shift)
 {
     auto found = std::find_if(usageCodes.begin(), usageCodes.end(),
                               [usage](const UsageCode& entry) { return entry.usage == usage; });
-    return found == usageCodes.end() ? std::string{} : keyStringOfCode(found->code, numLock);
+    return found == usageCodes.end() ? std::string{} : keyStringOfCode(found->code, numLock, shift);
 }
 
 // --- the window -------------------------------------------------------------------------
@@ -330,7 +330,9 @@ struct SdlBackend::Window {
         case SDL_KEYDOWN: {
             if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
-            std::string key = keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock);
+            bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            std::string key =
+                keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock, shift);
             if (!key.empty()) keys.push(std::move(key));
             break;
         }

@@ -43,4 +43,4 @@ private:
 
 // The key string of a pressed key that types no text, by the key's USB HID usage id (the
 // scan code SDL reports), through the shared key table (platform/common/KeyTable.h).
-std::string keyStringOfUsage(int usage, bool numLock);
+std::string keyStringOfUsage(int usage, bool numLock, bool shift = false);

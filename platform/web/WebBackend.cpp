@@ -42,6 +42,11 @@ EM_JS(void, pageShow, (const void* rgba, int width, int height, int top, int row
     optikPage.show(rgba, width, height, top, rows);
 });
 
+// The accessible layer (a11y.js) follows the frame: its buttons' states and the bench in words.
+EM_JS(void, pageAccessibleUpdate, (), {
+    if (typeof optikA11y !== 'undefined') optikA11y.update();
+});
+
 EM_JS(void, pageShowEnding, (int code), {
     optikPage.showEnding(code);
 });
@@ -80,6 +85,11 @@ bool convertRow(const std::uint32_t* from, std::uint32_t* to, int width)
 
 }  // namespace
 
+void pageKey(std::string key)
+{
+    if (current) current->keyString(std::move(key));
+}
+
 WebBackend::WebBackend() { current = this; }
 
 WebBackend::~WebBackend()
@@ -104,6 +114,7 @@ void WebBackend::present(std::span<const std::uint32_t> pixels)
 {
     const std::size_t count = shown_.size();
     if (pixels.size() < count) return;
+    pageAccessibleUpdate();
     pagePresenting();
     // The canvas appears with the first picture, not with the blank pages that come before.
     if (!hasPicture_) {

@@ -19,6 +19,10 @@
 #include "platform/common/PollPacer.h"
 #include "surface/Backend.h"
 
+// Queues a key string from the page, as a typed key is (the accessible layer's focus moves
+// and presses). Nothing before the backend exists.
+void pageKey(std::string key);
+
 class WebBackend final : public Backend {
 public:
     WebBackend();

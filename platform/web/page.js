@@ -199,6 +199,8 @@ var optikPage = (function () {
 
   function onKey(e) {
     if (!opened || ended || e.isComposing || e.defaultPrevented) return;
+    // Tab moves the page's focus, through the panel's buttons (a11y.js) and out of the page.
+    if (e.key === 'Tab') return;
     // Space and Enter on a focused button press it; every other key is the program's.
     if (e.target && e.target.tagName === 'BUTTON' && (e.key === ' ' || e.key === 'Enter')) return;
     var altGraph = e.getModifierState && e.getModifierState('AltGraph');
@@ -216,8 +218,7 @@ var optikPage = (function () {
       used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0);
     }
     if (!used) return;
-    // Tab still moves the focus, so that the page never traps the keyboard.
-    if (e.code !== 'Tab') e.preventDefault();
+    e.preventDefault();
     wake();
   }
 
@@ -330,17 +331,30 @@ var optikPage = (function () {
     ending = element('div', 'optik-ending');
     ending.setAttribute('role', 'dialog');
     ending.setAttribute('aria-modal', 'true');
+    ending.setAttribute('aria-labelledby', 'optik-ending-title');
     var box = element('div', 'optik-notice');
-    box.appendChild(element('p', 'optik-notice-title', 'Programm beendet'));
+    var title = element('h2', 'optik-notice-title', 'Programm beendet');
+    title.id = 'optik-ending-title';
+    box.appendChild(title);
     var again = element('button', 'optik-again', 'Neu starten');
     again.type = 'button';
     again.addEventListener('click', function () { location.reload(); });
+    // The notice keeps the focus: the page behind it is out of reach until it starts again.
+    ending.addEventListener('keydown', function (e) {
+      if (e.key !== 'Tab') return;
+      e.preventDefault();
+      again.focus();
+    });
+    var main = document.querySelector('main');
+    if (main) main.inert = true;
     box.appendChild(again);
     ending.appendChild(box);
     ending.dataset.code = String(code);
     document.body.appendChild(ending);
     again.focus();
   };
+
+  page.wake = wake;
 
   return page;
 })();

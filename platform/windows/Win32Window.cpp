@@ -486,7 +486,8 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         if (!altF4) {
             int scanCode = static_cast<int>((lParam >> 16) & 0xFF);
             bool extended = ((lParam >> 24) & 1) != 0;
-            queueKey(keyStringOfScanCode(scanCode, extended, numberPadTypes(wParam)));
+            bool shift = GetKeyState(VK_SHIFT) < 0;
+            queueKey(keyStringOfScanCode(scanCode, extended, numberPadTypes(wParam), shift));
         }
         return message == WM_KEYDOWN;  // Alt+F4 and Alt+Tab go on to the system
     }

@@ -38,12 +38,12 @@ constexpr unsigned lastSurrogate = 0xDFFF;
 
 }  // namespace
 
-std::string keyStringOfScanCode(int scanCode, bool extended, bool numberPadTypes)
+std::string keyStringOfScanCode(int scanCode, bool extended, bool numberPadTypes, bool shift)
 {
     auto found = std::find_if(scanCodes.begin(), scanCodes.end(), [&](const ScanCode& entry) {
         return entry.scanCode == scanCode && entry.extended == extended;
     });
-    return found == scanCodes.end() ? std::string{} : keyStringOfCode(found->code, numberPadTypes);
+    return found == scanCodes.end() ? std::string{} : keyStringOfCode(found->code, numberPadTypes, shift);
 }
 
 std::string keyStringOfChar(unsigned unit)

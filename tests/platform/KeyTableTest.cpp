@@ -62,6 +62,28 @@ TEST(PressedKeys, GiveControlBytesOrTheScanCodeAfter0xFF)
         EXPECT_EQ(keyStringOfCode(c.code, c.numLock), c.key) << "code " << c.code;
 }
 
+TEST(Cp437Text, BecomesUtf8)
+{
+    EXPECT_EQ(utf8FromCp437("Gr\x94\xE1" "e \x9A" "ber \x84\x81 1/f"), "Gr\u00f6\u00dfe \u00dcber \u00e4\u00fc 1/f");
+    EXPECT_EQ(utf8FromCp437("\xB0\xFE"), "\u2591\u25a0");
+    for (int byte = 0x20; byte < 0x100; ++byte) {
+        if (byte == 0x7F) continue;
+        EXPECT_EQ(cp437FromUtf8(utf8FromCp437(std::string(1, static_cast<char>(byte)))),
+                  std::string(1, static_cast<char>(byte)))
+            << byte;
+    }
+}
+
+// Shift changes only Tab: back-tab is 0xFF and Tab's scan code 15.
+TEST(PressedKeys, ShiftTabIsBackTab)
+{
+    EXPECT_EQ(keyStringOfCode("Tab", true, true), "\xFF\x0F");
+    EXPECT_EQ(keyStringOfCode("Tab", false, false), "\t");
+    for (const char* code : {"Enter", "Escape", "ArrowUp", "F1", "Backspace"})
+        EXPECT_EQ(keyStringOfCode(code, true, true), keyStringOfCode(code, true, false)) << code;
+    EXPECT_EQ(keyStringOfCode("Numpad8", false, true), "\xFF\x48");
+}
+
 TEST(PressedKeys, FunctionKeysOneToTenAreScanCodes59To68)
 {
     for (int n = 1; n <= 10; ++n)

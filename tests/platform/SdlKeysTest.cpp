@@ -32,4 +32,10 @@ TEST(SdlKeys, UsageIdsReachTheSharedTable)
         EXPECT_EQ(keyStringOfUsage(c.usage, c.numLock), c.key) << "usage " << c.usage;
 }
 
+TEST(SdlKeys, ShiftTabIsBackTab)
+{
+    EXPECT_EQ(keyStringOfUsage(0x2B, true, true), "\xFF\x0F");
+    EXPECT_EQ(keyStringOfUsage(0x28, true, true), "\r");
+}
+
 }  // namespace

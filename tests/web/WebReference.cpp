@@ -3,6 +3,7 @@
 // Usage: web_reference <folder>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ void press(HeadlessBackend& backend, int x, int y, PointerKind kind)
 {
     backend.setMouse({x, y, 0, 1, 0, kind}, 0);
     backend.setMouse({x, y, 0, 0, 0, kind}, 1);
+}
+
+// A millisecond apart, so that no more than the key buffer holds waits at once.
+void typeAll(HeadlessBackend& backend, std::initializer_list<const char*> keys)
+{
+    std::uint64_t at = 0;
+    for (const char* key : keys) backend.typeKey(key, at++);
 }
 
 struct Reference {
@@ -42,6 +50,24 @@ const Reference references[] = {
     {"tap-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::touch); }},
     {"tap-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::touch); }},
     {"click-beside-right", [](HeadlessBackend& b) { press(b, 197, 330, PointerKind::mouse); }},
+    // The keyboard: the ring on the first control, then on "->" and pressed with Enter.
+    {"tab", [](HeadlessBackend& b) { b.typeKey("\t", 0); }},
+    // Enter on each control from "<-" to the focal "->" in the panel's order, and Space after
+    // it on some (the same key again within a press's pause would count as its auto-repeat).
+    {"keyboard-object-group",
+     [](HeadlessBackend& b) {
+         typeAll(b, {"\t", "\t", "\r", " ", "\t", "\r", "\t", "\r", " ", "\t", "\r"});
+     }},
+    {"keyboard-focal-group",
+     [](HeadlessBackend& b) {
+         typeAll(b, {"\t", "\t", "\r", " ", "\t", "\r", "\t", "\r", " ", "\t", "\r",
+                     "\t", "\r", "\t", "\r", " ", "\t", "\r"});
+     }},
+    {"tab-to-right-enter",
+     [](HeadlessBackend& b) {
+         for (int i = 0; i < 3; ++i) b.typeKey("\t", 0);
+         b.typeKey("\r", 0);
+     }},
 };
 
 bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)

@@ -82,3 +82,32 @@ for (const output of outputs) {
     });
   });
 }
+
+// The keyboard alone, on the single page: Tab through the panel's buttons, Enter, Shift+Tab back,
+// Tab out past the last.
+test('the keyboard alone reaches the controls, acts with Enter and leaves the page', async (t) => {
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  await page.setViewport({width: h.pageW, height: h.pageH, deviceScaleFactor: 1});
+  await page.goto(outputs[0].url());
+  await waitForFrames(page, 1);
+  const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label') || document.activeElement.tagName);
+  const visited = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('Tab');
+    visited.push(await focused());
+  }
+  assert.deepEqual(visited, h.controlNames.slice(0, 3));
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /g 74 mm/.test(document.querySelector('[role=status]').textContent),
+                             {timeout: h.patience, polling: 100});
+  await expectShown(page, reference['tab-to-right-enter'], 'the ring and the step');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), h.controlNames[1]);
+  for (let i = 2; i < h.controlNames.length; ++i) await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Ende');
+  await page.keyboard.press('Tab');
+  assert.ok(!h.controlNames.includes(await focused()), 'Tab leaves the last button');
+});

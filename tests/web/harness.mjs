@@ -13,6 +13,10 @@ export const pageH = 600;
 export const patience = 20000;
 
 export const dist = process.env.OPTIK_WEB_DIST;
+
+// The accessible buttons' names, in the panel's order, left to right.
+export const controlNames = ['Info', 'Gegenstand nach links', 'Gegenstand nach rechts', 'Gegenstand kleiner',
+  'Gegenstand größer', 'Startposition', 'Brennweite kleiner', 'Brennweite größer', 'Ende'];
 export const referenceTool = process.env.OPTIK_WEB_REFERENCE;
 
 // Stops at once, with the reason, when the outputs to test are missing.

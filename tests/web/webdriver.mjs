@@ -40,6 +40,13 @@ export class WebDriverSession {
     return this.command('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions: [
       {type: 'keyDown', value: key}, {type: 'keyUp', value: key}]}]});
   }
+  // Keys held together, pressed in order and let go in reverse (WebDriver's key values:
+  // Tab \uE004, Enter \uE007, Shift \uE008).
+  chord(...keys) {
+    const down = keys.map((value) => ({type: 'keyDown', value}));
+    const up = keys.slice().reverse().map((value) => ({type: 'keyUp', value}));
+    return this.command('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions: [...down, ...up]}]});
+  }
   // A tap (pointerType touch) or click (mouse) at (x, y) relative to element's centre.
   press(element, x, y, pointerType) {
     return this.command('POST', '/actions', {actions: [{type: 'pointer', id: 'finger',

@@ -113,3 +113,33 @@ for (const output of outputs) {
     });
   });
 }
+
+// The keyboard alone, on the single page: Tab through the panel's buttons, Enter, Tab out past
+// the last. (Shift+Tab as WebKitWebDriver sends it moves no focus in MiniBrowser; Chromium and
+// Firefox walk back with it.)
+test('the keyboard alone reaches the controls, acts with Enter and leaves the page', async (t) => {
+  const browser = await WebDriverSession.start(driver, {
+    'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+  });
+  t.after(() => browser.end());
+  await browser.setWindow(1000, 800);
+  await browser.navigate(outputs[0].url());
+  await until(async () => (await browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)")) >= 1,
+              'the first frame');
+  const focused = () => browser.run("return document.activeElement.getAttribute('aria-label') || document.activeElement.tagName");
+  const [tab, enter] = ['\uE004', '\uE007'];
+  await browser.chord(tab);
+  assert.equal(await focused(), h.controlNames[0]);
+  await browser.chord(tab);
+  await browser.chord(tab);
+  assert.equal(await focused(), h.controlNames[2]);
+  await browser.chord(enter);
+  await until(async () => /g 74 mm/.test(await browser.run("return document.querySelector('[role=status]').textContent")),
+              'the status after Enter');
+  const shown = h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
+  assert.equal(h.difference(shown, reference['tab-to-right-enter']), 'equal', 'the ring and the step');
+  for (let i = 3; i < h.controlNames.length; ++i) await browser.chord(tab);
+  assert.equal(await focused(), 'Ende');
+  await browser.chord(tab);
+  assert.ok(!h.controlNames.includes(await focused()), 'Tab leaves the last button');
+});

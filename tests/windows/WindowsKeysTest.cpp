@@ -54,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{0x38, true, false, ""}, ScanCase{0x1D, false, false, ""},
         ScanCase{0x3B, true, false, ""}, ScanCase{0x00, false, false, ""}));
 
+TEST(WindowsKeys, ShiftTabIsBackTab)
+{
+    EXPECT_EQ(keyStringOfScanCode(0x0F, false, false, true), "\xFF\x0F");
+    EXPECT_EQ(keyStringOfScanCode(0x01, false, false, true), "\x1B");
+}
+
 TEST(WindowsChars, GermanLettersAreTheirCodePage437Bytes)
 {
     EXPECT_EQ(keyStringOfChar(0x00E4), "\x84");  // ä

@@ -122,6 +122,40 @@ TEST_F(WineWindowTest, ClickOnObjectRightKeyGAndUmlautsChangeThePictureAsHeadles
     expectExitStatusZero();
 }
 
+// The keyboard alone: Tab over all nine controls (the ring in each frame as headless), back
+// with Shift+Tab, presses with Enter and Space, Escape, and the key e to end.
+TEST_F(WineWindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)
+{
+    std::vector<std::string> typed;
+    auto expectTyped = [&](const std::string& what) {
+        expectPicture(headlessPicture([&](HeadlessBackend& b) {
+                          for (const std::string& key : typed) b.typeKey(key, 0);
+                      }),
+                      what.c_str());
+    };
+    for (int control = 1; control <= 9; ++control) {
+        pressKey(*server, "Tab");
+        typed.push_back("\t");
+        expectTyped("Tab number " + std::to_string(control));
+    }
+    keyEvent(*server, "Shift_L", true);
+    pressKey(*server, "Tab");
+    keyEvent(*server, "Shift_L", false);
+    typed.push_back("\xFF\x0F");
+    expectTyped("Shift+Tab: the ring on the focal \"->\"");
+    pressKey(*server, "Return");
+    typed.push_back("\r");
+    expectTyped("Enter on the focal \"->\"");
+    pressKey(*server, "space");
+    typed.push_back(" ");
+    expectTyped("Space on the focal \"->\"");
+    pressKey(*server, "Escape");
+    typed.push_back("\x1B");
+    expectTyped("Escape");
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
 TEST_F(WineWindowTest, EndButtonEndsWithStatusZero)
 {
     click(endButtonCentre);

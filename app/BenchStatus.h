@@ -1,0 +1,19 @@
+// What the bench shows, said in words: the text a screen reader reads after each change, and
+// the fixed texts of the screen (heading, worksheet, info card) as plain lines. UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The five values as a pupil would say them, with the labels' numbers and a decimal comma:
+// "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm,
+// Brennweite f 30 mm". Of the last composed frame.
+std::string benchStatusText();
+
+// The panel control's name as a screen reader says it ("Gegenstand nach links"), UTF-8;
+// empty for an index outside the panel layout table.
+std::string_view controlName(int control);
+
+enum class ScreenText { heading, worksheet, infoCard };
+// The lines of one fixed text, each ended by a line feed, blanks at either end dropped.
+std::string screenText(ScreenText which);

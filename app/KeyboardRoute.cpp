@@ -1,0 +1,119 @@
+// The keyboard route over the panel; the focus itself lives in PanelFocus, where the frame
+// and the browser page read it.
+#include "app/KeyboardRoute.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/InteractionLoop.h"
+#include "furniture/Panel.h"
+#include "furniture/PanelFocus.h"
+#include "surface/Surface.h"
+
+namespace {
+
+// A key that ended a pause early, for the next pass.
+std::optional<std::string> carried;
+
+constexpr int pauseSliceMs = 50;  // under the surface's checked minimum: a plain sleep
+
+int tabPosition()
+{
+    auto found = std::find(tabOrder.begin(), tabOrder.end(), panelFocus.control);
+    return found == tabOrder.end() ? -1 : static_cast<int>(found - tabOrder.begin());
+}
+
+void focusAt(int position)
+{
+    const int count = static_cast<int>(tabOrder.size());
+    panelFocus.control = tabOrder[static_cast<std::size_t>((position % count + count) % count)];
+}
+
+void focusNext()
+{
+    const int at = tabPosition();
+    focusAt(at < 0 ? 0 : at + 1);
+}
+
+void focusPrevious()
+{
+    const int at = tabPosition();
+    focusAt(at < 0 ? -1 : at - 1);
+}
+
+void hideFocus() { panelFocus.control = noFocus; }
+
+void pauseThroughRepeats(const std::string& pressed)
+{
+    for (int waited = 0; waited < clickPauseMs; waited += pauseSliceMs) {
+        timedWait(pauseSliceMs);
+        for (std::string key = readArrivedKey(); !key.empty(); key = readArrivedKey()) {
+            if (key == pressed) continue;
+            carried = std::move(key);
+            return;
+        }
+    }
+}
+
+void pressFocused()
+{
+    if (panelFocus.control == noFocus) return;
+    const std::string pressed = bench.lastKey;
+    pressPanelControl(static_cast<PanelControl>(panelFocus.control));
+    pauseThroughRepeats(pressed);
+}
+
+struct RouteKey {
+    std::string_view key;
+    void (*apply)();
+};
+
+constexpr std::array<RouteKey, 5> routeKeys{{
+    {tabKey, focusNext},
+    {backTabKey, focusPrevious},
+    {escapeKey, hideFocus},
+    {enterKey, pressFocused},
+    {spaceKey, pressFocused},
+}};
+
+// The accessible buttons' key: 0xFF and focusKeyBase + a control's index.
+bool applyFocusKey(std::string_view key)
+{
+    if (key.size() != 2 || key[0] != '\xFF') return false;
+    const int control = static_cast<unsigned char>(key[1]) - focusKeyBase;
+    if (control < 0 || control >= panelControlCount) return false;
+    panelFocus.control = control;
+    return true;
+}
+
+}  // namespace
+
+void resetKeyboardRoute()
+{
+    panelFocus = PanelFocus{};
+    carried.reset();
+}
+
+std::string nextKey()
+{
+    if (!carried) return readKey();
+    std::string key = std::move(*carried);
+    carried.reset();
+    return key;
+}
+
+void applyKeyboardRoute()
+{
+    if (applyFocusKey(bench.lastKey)) return;
+    for (const RouteKey& route : routeKeys) {
+        if (bench.lastKey != route.key) continue;
+        route.apply();
+        return;
+    }
+}
+
+void drawKeyboardFocus()
+{
+    if (panelFocus.control == noFocus) return;
+    drawFocusRing(focusRingBox(panelFocus.control));
+}

@@ -1,0 +1,41 @@
+// The keyboard's way to the panel: Tab and Shift+Tab move a focus ring through the nine
+// controls in the panel's visual order, wrapping at either end; Enter or Space presses the
+// control under the ring by its row of the control table, with the pause of a click; Escape
+// hides the ring. The ring is drawn only once Tab has shown it, so a user who never presses
+// Tab sees the frames of a program without it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/BenchState.h"
+
+// Left to right as the panel shows them.
+inline constexpr std::array<PanelControl, panelControlCount> tabOrder{
+    infoButton,          objectLeftButton, objectRightButton, sizeDownButton, sizeUpButton,
+    startPositionButton, focalLeftButton,  focalRightButton,  endButton,
+};
+
+// Key strings of the route. Shift+Tab is 0xFF and Tab's scan code 15, as the PC keyboard
+// reports back-tab; Space is typed text.
+inline constexpr std::string_view tabKey = "\t";
+inline constexpr std::string_view backTabKey = "\xFF\x0F";
+inline constexpr std::string_view escapeKey = "\x1B";
+inline constexpr std::string_view enterKey = "\r";
+inline constexpr std::string_view spaceKey = " ";
+
+// Hides the ring and forgets what a pause left over; start-up calls it.
+void resetKeyboardRoute();
+// The key string for this pass: the key that ended the last press's pause, if any, else
+// readKey.
+std::string nextKey();
+// Applies bench.lastKey when it is a key of the route (or a focus key of the browser's
+// accessible buttons, PanelFocus.h). A press keeps the key string, or the redraw token when
+// the control acted, and pauses clickPauseMs; repeats of the pressed key that arrive during
+// the pause are its auto-repeat and are swallowed, so a held key acts once per pause like a
+// held button, and nothing is left queued when it is let go. Any other key ends the pause
+// and is the next pass's key.
+void applyKeyboardRoute();
+// Draws the ring round the focused control on the work page; nothing while it is hidden.
+void drawKeyboardFocus();

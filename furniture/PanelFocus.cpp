@@ -1,0 +1,3 @@
+#include "furniture/PanelFocus.h"
+
+PanelFocus panelFocus;

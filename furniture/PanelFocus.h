@@ -1,0 +1,25 @@
+// Which panel control the keyboard's focus ring stands on. Shared by the interaction loop,
+// which moves it, the frame, which draws the ring, and the browser page, whose accessible
+// buttons mirror it; it lives below all of them.
+#pragma once
+
+#include <string>
+
+// A control's index in the panel layout table (PanelControl), or noFocus: the ring is hidden.
+inline constexpr int noFocus = -1;
+
+struct PanelFocus {
+    int control = noFocus;
+};
+
+extern PanelFocus panelFocus;
+
+// A page with its own accessible buttons (the browser's) moves the focus by these key
+// strings, in order with the other keys: 0xFF and 0xE0 + control. 0xE0 is the extended-key
+// prefix of the PC keyboard, never a key's scan code, so no keyboard types them.
+inline constexpr unsigned char focusKeyBase = 0xE0;
+
+inline std::string focusKeyOf(int control)
+{
+    return std::string{'\xFF', static_cast<char>(focusKeyBase + control)};
+}

@@ -1,0 +1,55 @@
+// What the bench says to screen readers: the values as the labels show them, with a decimal
+// comma, and the fixed texts of the screen as UTF-8 lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/BenchStatus.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+using Status = StartedProgram;
+
+TEST_F(Status, SaysTheFiveValuesOfTheStartPosition)
+{
+    EXPECT_EQ(benchStatusText(),
+              "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgr\u00f6\u00dfe G 25 mm, "
+              "Bildgr\u00f6\u00dfe B 16,8 mm, Brennweite f 30 mm");
+}
+
+TEST_F(Status, FollowsTheBenchWithTheLabelsNumbers)
+{
+    setBench({-100, 41, 80});  // b 95.24 px, B 7.8 px: rounded to 8
+    EXPECT_EQ(benchStatusText(),
+              "Gegenstandsweite g 125 mm, Bildweite b 23,8 mm, Gegenstandsgr\u00f6\u00dfe G 10,25 mm, "
+              "Bildgr\u00f6\u00dfe B 2 mm, Brennweite f 20 mm");
+}
+
+TEST_F(Status, ScreenTextsAreTheHeadingWorksheetAndCardInUtf8)
+{
+    EXPECT_EQ(screenText(ScreenText::heading), "Abbildung mit Linsen\n");
+    const std::string worksheet = screenText(ScreenText::worksheet);
+    EXPECT_EQ(worksheet.substr(0, 11), "Aufgabe 1:\n");
+    EXPECT_NE(worksheet.find("\nberechnen kann. \u00dcberpr\u00fcfe deine Formel mit drei Beispielen.\n"),
+              std::string::npos);
+    EXPECT_NE(worksheet.find("Wie hei\u00dfen die drei Strahlen"), std::string::npos);
+    EXPECT_EQ(std::count(worksheet.begin(), worksheet.end(), '\n'), 12);
+    const std::string card = screenText(ScreenText::infoCard);
+    EXPECT_EQ(card.substr(0, 27), "Abbildung mit Sammellinsen\n");
+    EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 9);
+}
+
+TEST(ControlNames, NameEveryControlInGerman)
+{
+    EXPECT_EQ(controlName(objectLeftButton), "Gegenstand nach links");
+    EXPECT_EQ(controlName(sizeUpButton), "Gegenstand gr\u00f6\u00dfer");
+    EXPECT_EQ(controlName(focalRightButton), "Brennweite gr\u00f6\u00dfer");
+    EXPECT_EQ(controlName(infoButton), "Info");
+    EXPECT_EQ(controlName(startPositionButton), "Startposition");
+    EXPECT_EQ(controlName(endButton), "Ende");
+    EXPECT_EQ(controlName(panelControlCount), "");
+    EXPECT_EQ(controlName(-1), "");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The page for screen readers and the keyboard, in Chromium over the DevTools protocol, for the
+// single page and the site: axe-core's WCAG 2.0/2.1/2.2 A and AA and best-practice rules on
+// the first frame, after a change and on the ending notice; what the accessibility tree holds
+// (the nine buttons, the status after a change, the worksheet); a walk with the keyboard alone.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import puppeteer from 'puppeteer-core';
+
+import * as h from './harness.mjs';
+
+h.requireOutputs();
+const reference = h.loadReferences();
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+
+const names = h.controlNames;
+const startStatus = 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, ' +
+  'Bildgröße B 16,8 mm, Brennweite f 30 mm';
+
+let browser;
+let server;
+
+before(async () => {
+  server = await h.serve(join(h.dist, 'site'));
+  browser = await puppeteer.launch({
+    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: h.chromiumArguments(h.freshProfile('chromium-a11y')),
+    defaultViewport: null,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const frames = (page) => page.evaluate(() => +(document.querySelector('canvas')?.dataset.frames ?? 0));
+
+async function waitForFrames(page, count) {
+  await page.waitForFunction((n) => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= n,
+                             {timeout: h.patience, polling: 'mutation'}, count);
+}
+
+async function openProgram(t, url) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+  await page.goto(url);
+  await waitForFrames(page, 1);
+  const session = await page.createCDPSession();
+  return {page, session, problems};
+}
+
+async function axeViolations(session) {
+  await session.send('Runtime.evaluate', {expression: axeSource});
+  const {result, exceptionDetails} = await session.send('Runtime.evaluate', {
+    expression: `axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
+      .then((r) => JSON.stringify(r.violations.map((v) => ({id: v.id, nodes: v.nodes.map((n) => n.target.join(' '))}))))`,
+    awaitPromise: true,
+  });
+  assert.equal(exceptionDetails, undefined, 'axe ran');
+  return JSON.parse(result.value);
+}
+
+// The nodes a screen reader reads: not ignored, with role and name.
+async function readNodes(session) {
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  return nodes.filter((n) => !n.ignored).map((n) => ({role: n.role?.value, name: n.name?.value ?? ''}));
+}
+
+const statusText = (page) => page.$eval('[role=status]', (e) => e.textContent);
+
+async function key(session, code, {shift = false} = {}) {
+  const keys = {Tab: [9, ''], Enter: [13, '\r'], Space: [32, ' ']};
+  const [windowsVirtualKeyCode, text] = keys[code];
+  const modifiers = shift ? 8 : 0;
+  const base = {windowsVirtualKeyCode, code, key: code === 'Space' ? ' ' : code, modifiers};
+  await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
+  if (text) await session.send('Input.dispatchKeyEvent', {type: 'char', text, ...base});
+  await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
+}
+
+const focusedName = (page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.tagName);
+const programFocus = (page) => page.evaluate(() => Module._optik_focus());
+
+// What the canvas holds, as its PNG (much less to carry over the protocol than its pixels).
+async function canvasPicture(page) {
+  const url = await page.evaluate(() => document.querySelector('canvas').toDataURL('image/png'));
+  return h.readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// Status messages as the page makes them, with their times.
+async function recordStatus(page) {
+  await page.evaluate(() => {
+    window.said = [];
+    window.keyAt = [];
+    const region = document.querySelector('[role=status]');
+    new MutationObserver(() => window.said.push({at: performance.now(), text: region.textContent}))
+      .observe(region, {childList: true, characterData: true, subtree: true});
+    window.addEventListener('keydown', () => window.keyAt.push(performance.now()), true);
+  });
+}
+
+describe('the status', () => {
+  test('says a change within half a second, and once per half second while a held key repeats, the latest last', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    await new Promise((resolve) => setTimeout(resolve, 600));  // the first frame's message is past
+    await page.keyboard.press('g');
+    await page.waitForFunction(() => window.said.length === 1, {timeout: h.patience});
+    const [first] = await page.evaluate(() => window.said.map((s, i) => s.at - window.keyAt[i]));
+    t.diagnostic(`key g to status message: ${first.toFixed(1)} ms`);
+    assert.ok(first < 500, `the change said after ${first} ms`);
+
+    await key(session, 'Tab');
+    await key(session, 'Tab');  // Gegenstand nach links
+    await page.evaluate(() => { window.said = []; });
+    const base = {windowsVirtualKeyCode: 32, code: 'Space', key: ' '};
+    await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    for (let i = 0; i < 45; ++i) {  // auto-repeat for 1.5 s
+      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...base});
+      await new Promise((resolve) => setTimeout(resolve, 33));
+    }
+    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const said = await page.evaluate(() => window.said);
+    const settled = await statusText(page);
+    const gaps = said.slice(1).map((s, i) => s.at - said[i].at);
+    t.diagnostic(`messages while held: ${said.length}, gaps ${gaps.map((g) => g.toFixed(0)).join(', ')} ms`);
+    assert.ok(said.length >= 2, 'the held key was said more than once');
+    for (const gap of gaps) assert.ok(gap >= 495, `two messages ${gap} ms apart`);
+    assert.equal(said.at(-1).text, settled, 'the latest state said last');
+    assert.equal(new Set(said.map((s) => s.text)).size, said.length, 'each state said once');
+    const g = +settled.match(/Gegenstandsweite g (\d+) mm/)[1];
+    assert.ok(g > 76, 'the held key moved the object');
+  });
+});
+
+test('Enter presses each of the nine controls', async (t) => {
+  const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+  // One press a frame: a press pauses the program, and the same key again within the pause
+  // counts as its auto-repeat.
+  const press = (code) => async () => {
+    const before = await frames(page);
+    await key(session, code);
+    await waitForFrames(page, before + 1);
+  };
+  const enter = press('Enter');
+  const space = press('Space');
+  const picture = async () => h.difference(await canvasPicture(page), reference['keyboard-object-group']);
+  await key(session, 'Tab');
+  await key(session, 'Tab');
+  await enter();  // "<-" twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // "->"
+  await key(session, 'Tab');
+  await enter();  // smaller twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // larger
+  assert.equal(await picture(), 'equal', 'the object buttons');
+  await key(session, 'Tab');
+  await enter();  // Startposition
+  await key(session, 'Tab');
+  await enter();  // focal "<-" twice
+  await space();
+  await key(session, 'Tab');
+  await enter();  // focal "->"
+  assert.equal(h.difference(await canvasPicture(page), reference['keyboard-focal-group']), 'equal',
+               'Startposition and the focal buttons');
+  for (let i = 0; i < 7; ++i) await key(session, 'Tab', {shift: true});  // back to Info
+  assert.equal(await focusedName(page), 'Info');
+  await enter();
+  const card = await page.evaluate(() => Array.from(
+    document.querySelector('canvas').getContext('2d').getImageData(110, 110, 1, 1).data));
+  assert.deepEqual(card, [255, 255, 170, 255], 'the info card');
+  for (let i = 0; i < 8; ++i) await key(session, 'Tab');
+  assert.equal(await focusedName(page), 'Ende');
+  await key(session, 'Enter');
+  await page.waitForSelector('.optik-ending', {timeout: h.patience});
+  assert.equal(await focusedName(page), 'BUTTON', '"Neu starten" has the focus');
+  await key(session, 'Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Neu starten', 'the notice keeps it');
+});
+
+for (const output of h.outputs(() => server.origin)) {
+  describe(output.name, () => {
+    test('axe finds no violation on the first frame, after a change and on the ending notice', async (t) => {
+      const {page, session, problems} = await openProgram(t, output.url());
+      assert.deepEqual(await axeViolations(session), [], 'first frame');
+      await page.keyboard.press('g');
+      await page.waitForFunction(() => /G 25,5 mm/.test(document.querySelector('[role=status]').textContent),
+                                 {timeout: h.patience});
+      assert.deepEqual(await axeViolations(session), [], 'after the key g');
+      await page.keyboard.press('e');
+      await page.waitForSelector('.optik-ending', {timeout: h.patience});
+      assert.deepEqual(await axeViolations(session), [], 'ending notice');
+      assert.deepEqual(problems, []);
+    });
+
+    test('the accessibility tree holds the nine buttons, the values and the worksheet', async (t) => {
+      const {page, session} = await openProgram(t, output.url());
+      const nodes = await readNodes(session);
+      const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
+      assert.deepEqual(buttons.slice(0, 9), names);
+      assert.ok(nodes.some((n) => n.role === 'main'), 'a main landmark');
+      assert.ok(nodes.some((n) => n.role === 'heading' && n.name === 'Abbildung mit Linsen'), 'the heading');
+      const texts = nodes.map((n) => n.name).join('\n');
+      for (const line of ['Aufgabe 1:', 'Aufgabe 2: Bringe den Gegenstand zunächst in die Startposition.',
+        'c) Wie heißen die drei Strahlen, die du in der Startposition links von der Linse siehst?',
+        'Abbildung mit Sammellinsen'])
+        assert.ok(texts.includes(line), line);
+      await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                                 {timeout: h.patience}, startStatus);
+
+      await page.keyboard.press('g');
+      await page.waitForFunction(() => /G 25,5 mm/.test(document.querySelector('[role=status]').textContent),
+                                 {timeout: h.patience});
+      let status = (await readNodes(session)).find((n) => n.role === 'status');
+      assert.ok(status, 'a status node');
+      assert.match(await statusText(page), /Gegenstandsgröße G 25,5 mm/);
+
+      // A press through the accessible layer, as a screen reader's activation gives it.
+      await page.$eval('button[aria-label="Gegenstand nach rechts"]', (b) => b.click());
+      await page.waitForFunction(() => /Gegenstandsweite g 74 mm/.test(document.querySelector('[role=status]').textContent),
+                                 {timeout: h.patience});
+      status = (await readNodes(session)).find((n) => n.role === 'status');
+      assert.ok(status);
+      // A control at its limit says so.
+      await page.$eval('button[aria-label="Startposition"]', (b) => b.click());
+      await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                                 {timeout: h.patience}, startStatus);
+      for (let i = 0; i < 40; ++i) await page.keyboard.press('k');  // G 100 down to 60 px
+      await page.waitForFunction(() => /G 15 mm/.test(document.querySelector('[role=status]').textContent),
+                                 {timeout: h.patience});
+      for (let i = 0; i < 8; ++i)
+        await page.$eval('button[aria-label="Gegenstand kleiner"]', (b) => b.click());
+      await page.waitForFunction(() => document.querySelector('button[aria-label="Gegenstand kleiner"]')
+        .getAttribute('aria-disabled') === 'true', {timeout: h.patience});
+    });
+
+    test('the keyboard alone reaches every control in order, acts with Enter and leaves the page', async (t) => {
+      const {page, session} = await openProgram(t, output.url());
+      assert.equal(h.difference(await canvasPicture(page), reference.first), 'equal', 'no ring before Tab');
+      await key(session, 'Tab');
+      await page.waitForFunction(() => Module._optik_focus() >= 0, {timeout: h.patience});
+      await waitForFrames(page, 2);
+      assert.equal(await focusedName(page), names[0]);
+      assert.equal(h.difference(await canvasPicture(page), reference.tab), 'equal', 'the ring on "Info"');
+      await key(session, 'Tab');
+      await key(session, 'Tab');
+      assert.equal(await focusedName(page), names[2]);
+      const before = await frames(page);
+      await key(session, 'Enter');
+      await page.waitForFunction(() => /Gegenstandsweite g 74 mm/.test(document.querySelector('[role=status]').textContent),
+                                 {timeout: h.patience});
+      await waitForFrames(page, before + 1);
+      assert.equal(h.difference(await canvasPicture(page), reference['tab-to-right-enter']), 'equal',
+                   'Enter on "->" with the ring there');
+      await key(session, 'Tab', {shift: true});
+      assert.equal(await focusedName(page), names[1]);
+      const visited = [];
+      for (let i = 2; i < names.length; ++i) {
+        await key(session, 'Tab');
+        visited.push(await focusedName(page));
+      }
+      assert.deepEqual(visited, names.slice(2));
+      await page.waitForFunction(() => Module._optik_focus() === 6, {timeout: h.patience});  // Ende
+      await key(session, 'Tab');
+      assert.ok(!names.includes(await focusedName(page)), 'Tab leaves the last button');
+      await page.waitForFunction(() => Module._optik_focus() === -1, {timeout: h.patience});
+    });
+  });
+}
