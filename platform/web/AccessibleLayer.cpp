@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/BenchState.h"
 #include "app/BenchStatus.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
@@ -54,7 +55,9 @@ EMSCRIPTEN_KEEPALIVE const char* optik_control_name(int control)
 EMSCRIPTEN_KEEPALIVE int* optik_control_box(int control)
 {
     static int box[4];
-    const RingBox ring = isControl(control) ? focusRingBox(control) : RingBox{0, 0, -1, -1};
+    // Empty until the panel is drawn and its controls have their places.
+    const bool placed = isControl(control) && bench.panel[control].width > 0;
+    const RingBox ring = placed ? focusRingBox(control) : RingBox{0, 0, -1, -1};
     box[0] = ring.left;
     box[1] = ring.top;
     box[2] = ring.right;

@@ -112,11 +112,22 @@ var optikA11y = (function () {
     wake();
   }
 
-  function addButton(control, box) {
+  // The buttons go over their controls once the panel is drawn (before it, the controls have
+  // no place yet).
+  var placed = false;
+
+  function placeButtons() {
+    var boxes = buttons.map(function (button) { return controlBox(button.control); });
+    if (boxes.some(function (box) { return box.width <= 0; })) return;
+    widen(boxes);
+    buttons.forEach(function (button, k) { place(button.element, boxes[k]); });
+    placed = true;
+  }
+
+  function addButton(control) {
     var button = element('button', 'optik-control');
     button.type = 'button';
     button.setAttribute('aria-label', text(Module._optik_control_name(control)));
-    place(button, box);
     button.addEventListener('focus', function () {
       Module._optik_focus_on(control);
       wake();
@@ -135,14 +146,17 @@ var optikA11y = (function () {
     buttons.push({element: button, control: control});
   }
 
-  // The layer covers exactly what the picture covers, wherever the page puts it.
+  // The layer covers exactly what the picture covers, wherever the page puts it in the canvas
+  // (the canvas fills the viewport; the picture lies in it between bars).
   function follow(canvas) {
     var copy = function () {
-      ['left', 'top', 'width', 'height'].forEach(function (side) {
-        layer.style[side] = canvas.style[side];
+      var box = (canvas.dataset.picture || '').split(' ').map(Number);
+      if (box.length !== 4) return;
+      ['left', 'top', 'width', 'height'].forEach(function (side, k) {
+        layer.style[side] = box[k] + 'px';
       });
     };
-    new MutationObserver(copy).observe(canvas, {attributes: true, attributeFilter: ['style']});
+    new MutationObserver(copy).observe(canvas, {attributes: true, attributeFilter: ['data-picture']});
     copy();
   }
 
@@ -154,11 +168,7 @@ var optikA11y = (function () {
     main.appendChild(element('h1', 'optik-hidden', lines(0)[0]));
     main.appendChild(canvas);
     layer = element('div', 'optik-controls');
-    var controls = [];
-    for (var position = 0; position < 9; ++position) controls.push(Module._optik_tab_control(position));
-    var boxes = controls.map(controlBox);
-    widen(boxes);
-    controls.forEach(function (control, k) { addButton(control, boxes[k]); });
+    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position));
     layer.addEventListener('focusout', function (e) {
       if (e.relatedTarget && layer.contains(e.relatedTarget)) return;
       Module._optik_focus_on(-1);
@@ -196,6 +206,7 @@ var optikA11y = (function () {
 
   layerPage.update = function () {
     if (!layer) build();
+    if (!placed) placeButtons();
     buttons.forEach(function (button) {
       if (Module._optik_acts(button.control)) button.element.removeAttribute('aria-disabled');
       else button.element.setAttribute('aria-disabled', 'true');

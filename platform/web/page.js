@@ -149,6 +149,8 @@ var optikPage = (function () {
     }
     picture = {x: v[0], y: v[1], width: v[2], height: v[3], whole: v[4], multiple: Math.max(1, v[8])};
     page.picture = picture;
+    // Where the picture lies on the page, in CSS pixels, for the layer over its controls.
+    canvas.dataset.picture = [v[0] / r, v[1] / r, v[2] / r, v[3] / r].join(' ');
     barsStale = true;
     control.hidden = !v[5];
     control.style.left = v[6] / r + 'px';

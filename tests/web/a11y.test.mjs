@@ -195,6 +195,27 @@ test('Enter presses each of the nine controls', async (t) => {
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Neu starten', 'the notice keeps it');
 });
 
+test('each button lies over its control wherever the picture stands in the window', async (t) => {
+  const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+  for (const [width, height] of [[1366, 768], [900, 1000]]) {
+    await page.setViewport({width, height, deviceScaleFactor: 1});
+    await page.waitForFunction((w) => document.querySelector('canvas').width === w, {timeout: h.patience}, width);
+    // The page pixel under each button's centre, by the picture's place on the page.
+    const misplaced = await page.evaluate(() => {
+      const [x, y, w, h] = document.querySelector('canvas').dataset.picture.split(' ').map(Number);
+      return Array.from(document.querySelectorAll('.optik-control')).filter((button, position) => {
+        const r = button.getBoundingClientRect();
+        const pageX = (r.left + r.width / 2 - x) * 800 / w;
+        const pageY = (r.top + r.height / 2 - y) * 600 / h;
+        const at = Module._optik_control_box(Module._optik_tab_control(position)) >> 2;
+        const [left, top, right, bottom] = HEAP32.subarray(at, at + 4);
+        return !(pageX >= left && pageX <= right + 1 && pageY >= top && pageY <= bottom + 1);
+      }).map((button) => button.getAttribute('aria-label'));
+    });
+    assert.deepEqual(misplaced, [], `at ${width} x ${height}`);
+  }
+});
+
 for (const output of h.outputs(() => server.origin)) {
   describe(output.name, () => {
     test('axe finds no violation on the first frame, after a change and on the ending notice', async (t) => {
