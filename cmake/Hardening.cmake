@@ -12,8 +12,8 @@ add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 
 if(WIN32)
-  # MinGW-w64: the stack protector's and the fortified calls' helpers come from libssp, linked
-  # statically with everything else so that the program still needs no DLL of its own. The
+  # MinGW-w64: the program brings its own stack guard (platform/windows/StackGuard.cpp); the
+  # fortified calls' helpers come from libssp, linked statically like everything else. The
   # loader randomises the program's place in the whole 64-bit address space and never runs
   # its data.
   add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--high-entropy-va
