@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test of every platform: the
 # browser and Windows builds, the whole suite of the desktop build (which drives the browser
 # and Windows programs too), then the unit and headless tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzzers for a short fixed budget.
+# UndefinedBehaviorSanitizer, and the fuzzers from a fixed seed for a fixed number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -16,9 +16,10 @@ cmake --workflow --preset web
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 
 # The Windows program, its zip and its MSI (build-windows/dist/), and its unit tests as .exe
-# under Wine; the desktop suite below runs the program and the MSI end to end under Wine.
+# under Wine, on a private X server since some of them make real windows; the desktop suite
+# below runs the program and the MSI end to end under Wine.
 cmake --workflow --preset windows
-ctest --test-dir build-windows --output-on-failure
+xvfb-run -a ctest --test-dir build-windows --output-on-failure
 
 cmake -S . -B build -G Ninja -DOPTIK_TESTS=ON -DOPTIK_BENCHMARKS=ON -DOPTIK_WINDOW=ON >/dev/null
 cmake --build build -j "$jobs"
@@ -29,8 +30,9 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOPTIK_SANITIZE=
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
 
-# The fuzz targets, built with clang and libFuzzer under both sanitizers, each run for a short
-# fixed budget from its committed corpus (tests/fuzz/; README tells how to run them longer).
+# The fuzz targets, built with clang and libFuzzer under both sanitizers, each run from its
+# committed corpus with a fixed seed and number of inputs, so that the result depends only on
+# the code (tests/fuzz/; README tells how to explore longer).
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOPTIK_FUZZ=ON -DOPTIK_SANITIZE=ON \
       -DOPTIK_TESTS=OFF -DOPTIK_WINDOW=OFF -DOPTIK_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"

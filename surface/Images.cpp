@@ -76,8 +76,10 @@ void putImage(int x, int y, std::span<const std::uint32_t> image, bool transpare
     Rect placed{x, y, farEdge(x, header.width), farEdge(y, header.height)};
     Rect visible = placed.intersect(canvas.bounds());
     for (int py = visible.top; py <= visible.bottom; ++py) {
-        const std::uint32_t* source = image.data() + imageHeaderWords +
-                                      static_cast<std::size_t>(py - y) * header.pitch + (visible.left - x);
+        // Offsets in 64 bits: x and y may lie anywhere in int's range, far left of the window.
+        auto rowOffset = static_cast<std::size_t>(static_cast<long long>(py) - y);
+        auto columnOffset = static_cast<std::size_t>(static_cast<long long>(visible.left) - x);
+        const std::uint32_t* source = image.data() + imageHeaderWords + rowOffset * header.pitch + columnOffset;
         std::uint32_t* target = &canvas.at(visible.left, py);
         for (int px = visible.left; px <= visible.right; ++px, ++source, ++target) {
             if (!transparent)

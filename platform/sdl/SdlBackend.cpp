@@ -18,6 +18,7 @@
 
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
+#include "platform/common/PollPacer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
 
@@ -55,12 +56,12 @@ std::uint64_t steadyMilliseconds()
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// A takeEvents that follows an empty one within this time belongs to a polling loop with
-// nothing to do: unless a mouse button is held (the loop then repeats the click at its own
-// pace), it sleeps until the window's next event instead of returning at once, so that an
-// untouched program costs nothing. The call after one that brought events or left a key
-// waiting never waits, so the frame that a key or click causes is not held up.
-constexpr std::uint64_t busyPollGapMs = 3;
+// The polls are paced by the shared rule (PollPacer): a poll of a loop with nothing to do
+// sleeps until the window's next event, so that an untouched program costs nothing; while a
+// button is held and a whole pass goes by without the program's own wait (a right or middle
+// button, two buttons, a drag off the picture), a poll waits for the next event at most this
+// long, so that holding a button never spins the processor.
+constexpr Uint32 heldButtonTickMs = 10;
 // Waits are cut into slices of at most this length, the window's events pumped between.
 constexpr int sleepSliceMs = 10;
 
@@ -180,8 +181,7 @@ struct SdlBackend::Window {
     int pressY = -1;
     // SDL turns touches into mouse events from its touch device; a finger gets the touch help.
     PointerKind kind = PointerKind::mouse;
-    std::uint64_t lastTakeEnd = 0;
-    bool lastTakeHadEvents = false;
+    PollPacer pacer;
 
     ~Window() { close(); }
 
@@ -439,7 +439,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     }
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
-    w.lastTakeEnd = 0;
+    w.pacer = PollPacer{};
     return true;
 }
 
@@ -463,26 +463,39 @@ void SdlBackend::present(std::span<const std::uint32_t> pixels)
     w.redraw();
 }
 
+// Sleeps until the window's next event, or at most timeoutMs (-1: no limit), and takes it
+// with what follows it.
+void SdlBackend::waitForEvent(Window& w, KeyBuffer& keys, int timeoutMs)
+{
+    SDL_Event event;
+    int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (!got) return;
+    w.handle(event, keys);
+    w.drain(keys);
+    w.pacer.eventArrived();
+}
+
 void SdlBackend::takeEvents(KeyBuffer& keys)
 {
     Window& w = *window_;
     if (!w.sdlStarted) return;
     w.showOnce();
-    bool any = w.drain(keys);
-    bool idlePolling = !w.lastTakeHadEvents && steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
-    bool buttonDown = w.heldButtons != 0 || w.pressedSincePoll != 0;
-    if (!any && keys.empty() && idlePolling && !w.needsRedraw && !buttonDown) {
-        SDL_Event event;
-        if (SDL_WaitEvent(&event)) {
-            w.handle(event, keys);
-            w.drain(keys);
-            any = true;
-        }
+    if (w.drain(keys)) w.pacer.eventArrived();
+    bool pressPending = w.pressedSincePoll != 0;
+    bool buttonDown = w.heldButtons != 0 || pressPending;
+    switch (w.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
+    case PollPacer::Pause::untilEvent:
+        if (!w.needsRedraw) waitForEvent(w, keys, -1);
+        break;
+    case PollPacer::Pause::moment:
+        waitForEvent(w, keys, heldButtonTickMs);
+        w.pacer.slept();
+        break;
+    case PollPacer::Pause::none: break;
     }
     if (w.needsRedraw) w.redraw();
     // A key still waiting is about to be read and acted on: the next call must not idle.
-    w.lastTakeHadEvents = any || !keys.empty();
-    w.lastTakeEnd = steadyMilliseconds();
+    w.pacer.tookEvents(!keys.empty());
 }
 
 void SdlBackend::takeDueEvents(KeyBuffer& keys)
@@ -529,7 +542,7 @@ void SdlBackend::sleep(int milliseconds)
         auto slice = std::min<std::uint64_t>(deadline - now, sleepSliceMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(slice));
     }
-    w.lastTakeEnd = 0;
+    w.pacer.slept();
 }
 
 void SdlBackend::end(int code)

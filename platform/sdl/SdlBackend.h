@@ -22,8 +22,9 @@ public:
 
     bool open(int width, int height, const std::string& title, std::string& why) override;
     void present(std::span<const std::uint32_t> pixels) override;
-    // Sleeps until the window's next event when called again at once with nothing pending
-    // and no mouse button held, so that a polling loop idles instead of spinning.
+    // Paced by the shared rule (PollPacer): sleeps until the window's next event when the
+    // loop polls with nothing to do, and waits a moment at most when a button is held and a
+    // whole pass went by without the program's own wait, so that a loop never spins.
     void takeEvents(KeyBuffer& keys) override;
     void takeDueEvents(KeyBuffer& keys) override;
     MouseState mouse() override;
@@ -34,6 +35,7 @@ public:
 
 private:
     struct Window;
+    static void waitForEvent(Window& w, KeyBuffer& keys, int timeoutMs);
     std::unique_ptr<Window> window_;
 };
 

@@ -16,7 +16,7 @@
 
 #include "platform/web/PageLayout.h"
 #include "platform/web/PointerTracker.h"
-#include "platform/web/PollPacer.h"
+#include "platform/common/PollPacer.h"
 #include "surface/Backend.h"
 
 class WebBackend final : public Backend {

@@ -394,21 +394,12 @@ void WindowsBackend::Window::resized(int width, int height)
     clientH = height;
 }
 
-void WindowsBackend::Window::dpiChanged(HWND window, UINT dpi, const RECT& suggested)
+// The system's suggestion keeps the window's size in the user's eyes, also one they sized or
+// snapped themselves; the picture is fitted into whatever client area follows.
+void WindowsBackend::Window::dpiChanged(HWND window, const RECT& suggested)
 {
-    if (IsZoomed(window)) {
-        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor);
-    auto [width, height] = pageSize();
-    int factor = openingFactor(dpi, monitor.rcWork, width, height);
-    SIZE outer = frameSize(width * factor, height * factor, dpi);
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowsBackend::Window::smallestSize(HWND window, MINMAXINFO& limits)
@@ -443,7 +434,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         smallestSize(window, *reinterpret_cast<MINMAXINFO*>(lParam));
         return true;
     case WM_DPICHANGED:
-        dpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        dpiChanged(window, *reinterpret_cast<const RECT*>(lParam));
         return true;
     case configureMessage:
         configure(window);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/PollPacer.h"
 #include "platform/windows/WindowsBackend.h"
 
 // --- the system's newer functions, where it has them --------------------------------------
@@ -87,8 +88,7 @@ struct WindowsBackend::Window {
     // Program thread only.
     bool windowSeen = false;
     bool showRequested = false;
-    std::uint64_t lastTakeEnd = 0;
-    bool lastTakeHadInput = false;
+    PollPacer pacer;
 
     // --- main thread: creation -----------------------------------------------------------
 
@@ -158,9 +158,9 @@ struct WindowsBackend::Window {
 
     void resized(int width, int height);
 
-    // Moved to a screen of another scaling: the whole multiple for that scaling, where the
-    // system suggests; a maximised window takes the suggested rectangle as it is.
-    void dpiChanged(HWND window, UINT dpi, const RECT& suggested);
+    // Moved to a screen of another scaling: the window takes the rectangle the system
+    // suggests.
+    void dpiChanged(HWND window, const RECT& suggested);
 
     void smallestSize(HWND window, MINMAXINFO& limits);
 
@@ -169,7 +169,9 @@ struct WindowsBackend::Window {
 
     // --- program thread ---------------------------------------------------------------------
 
-    // Waits once for the main thread to have made the window; false when it could not.
+    // Waits once for the main thread to have made the window. When it could not, the main
+    // thread says so and ends the process: the program thread then sleeps for good instead
+    // of polling a window that will never be. False only before the threads run (tests).
     bool windowOpen();
 
     void requestShow();
@@ -180,7 +182,10 @@ struct WindowsBackend::Window {
     // Sets the timer to fire once, milliseconds from now; false when it cannot.
     bool armTimer(int milliseconds);
 
-    bool buttonDown();
+    // A button is held, or a press waits for the next poll (pressPending).
+    bool buttonDown(bool& pressPending);
+    // Sleeps until input arrives, or at most milliseconds (INFINITE: no limit), and takes it.
+    void awaitInput(KeyBuffer& buffer, DWORD milliseconds);
 
     void createTimer();
 };

@@ -20,12 +20,12 @@ namespace {
 constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
 #endif
 
-// A takeEvents that follows an empty one within this time belongs to a polling loop with
-// nothing to do: unless a mouse button is held (the loop then repeats the click at its own
-// pace), it sleeps until the window's next input instead of returning at once, so that an
-// untouched program costs nothing. The call after one that brought input or left a key
-// waiting never waits, so the frame that a key or click causes is not held up.
-constexpr std::uint64_t busyPollGapMs = 3;
+// The polls are paced by the shared rule (PollPacer): a poll of a loop with nothing to do
+// sleeps until the window's next input, so that an untouched program costs nothing; while a
+// button is held and a whole pass goes by without the program's own wait (a right or middle
+// button, two buttons, a drag off the picture), a poll waits for input at most this long, so
+// that holding a button never spins the processor.
+constexpr DWORD heldButtonTickMs = 10;
 constexpr MouseState outsideMouse{-1, -1, -1, -1, -1};
 
 std::uint64_t steadyMilliseconds()
@@ -55,7 +55,10 @@ bool WindowsBackend::Window::windowOpen()
         WaitForSingleObject(windowReady, INFINITE);
         windowSeen = true;
     }
-    return created;
+    if (!created) {
+        for (;;) Sleep(INFINITE);
+    }
+    return true;
 }
 
 void WindowsBackend::Window::requestShow()
@@ -82,10 +85,18 @@ bool WindowsBackend::Window::armTimer(int milliseconds)
     return SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
-bool WindowsBackend::Window::buttonDown()
+bool WindowsBackend::Window::buttonDown(bool& pressPending)
 {
     std::lock_guard guard(lock);
-    return heldButtons != 0 || pressedSincePoll != 0;
+    pressPending = pressedSincePoll != 0;
+    return heldButtons != 0 || pressPending;
+}
+
+void WindowsBackend::Window::awaitInput(KeyBuffer& buffer, DWORD milliseconds)
+{
+    if (WaitForSingleObject(inputArrived, milliseconds) != WAIT_OBJECT_0) return;
+    drain(buffer);
+    pacer.eventArrived();
 }
 
 void WindowsBackend::Window::createTimer()
@@ -184,7 +195,7 @@ bool WindowsBackend::open(int width, int height, const std::string& title, std::
         window = w.hwnd;
     }
     if (window) PostMessageW(window, configureMessage, 0, 0);
-    w.lastTakeEnd = 0;
+    w.pacer = PollPacer{};
     return true;
 }
 
@@ -216,15 +227,19 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     Window& w = *window_;
     if (!w.windowOpen()) return;
     w.requestShow();
-    bool any = w.drain(keys);
-    bool idlePolling = !w.lastTakeHadInput && steadyMilliseconds() - w.lastTakeEnd < busyPollGapMs;
-    if (!any && keys.empty() && idlePolling && !w.buttonDown()) {
-        WaitForSingleObject(w.inputArrived, INFINITE);
-        any = w.drain(keys);
+    if (w.drain(keys)) w.pacer.eventArrived();
+    bool pressPending = false;
+    bool buttonDown = w.buttonDown(pressPending);
+    switch (w.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
+    case PollPacer::Pause::untilEvent: w.awaitInput(keys, INFINITE); break;
+    case PollPacer::Pause::moment:
+        w.awaitInput(keys, heldButtonTickMs);
+        w.pacer.slept();
+        break;
+    case PollPacer::Pause::none: break;
     }
     // A key still waiting is about to be read and acted on: the next call must not idle.
-    w.lastTakeHadInput = any || !keys.empty();
-    w.lastTakeEnd = steadyMilliseconds();
+    w.pacer.tookEvents(!keys.empty());
 }
 
 void WindowsBackend::takeDueEvents(KeyBuffer& keys)
@@ -268,7 +283,7 @@ void WindowsBackend::sleep(int milliseconds)
         else
             Sleep(static_cast<DWORD>(milliseconds));  // no timer to be had: the coarse sleep
     }
-    w.lastTakeEnd = 0;
+    w.pacer.slept();
 }
 
 void WindowsBackend::end(int code)

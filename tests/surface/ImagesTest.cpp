@@ -1,6 +1,7 @@
 // grabImage and putImage: the image form, refusals, clipping and the transparent put.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "tests/support/HeadlessSurface.h"
@@ -94,6 +95,20 @@ TEST_F(ImageTest, PutIsClippedToTheWindow)
     putImage(800, 0, keyedImage(), false);
     putImage(0, -2, keyedImage(), false);
     EXPECT_EQ(countPixels(0, black), 800 * 600 - 3);
+}
+
+TEST_F(ImageTest, PutAtTheEndsOfTheIntRangeStaysClipped)
+{
+    // Far corners of int's range: the offsets into the image must not overflow, and only a
+    // corner that reaches the window is drawn.
+    const int far[] = {INT_MIN, INT_MIN + 1, -2147483000, INT_MAX - 1, INT_MAX};
+    for (int x : far)
+        for (int y : far) putImage(x, y, keyedImage(), false);
+    for (int v : far) {
+        putImage(v, 0, keyedImage(), false);
+        putImage(0, v, keyedImage(), false);
+    }
+    EXPECT_EQ(countPixels(0, black), 800 * 600);
 }
 
 TEST_F(ImageTest, ImagesWithoutAHeaderOrTooShortPutNothing)

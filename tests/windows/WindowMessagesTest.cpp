@@ -96,3 +96,23 @@ TEST_F(WindowMessages, PressIsLatchedOnlyWhileTheWindowIsActiveAndKeptWhenTheFoc
 }
 
 }  // namespace
+
+// A window the user sized or snapped keeps what the system suggests when it moves to a screen
+// of another scaling, instead of jumping to a whole multiple of the page.
+TEST_F(WindowMessages, ScalingChangeTakesTheSuggestedRectangle)
+{
+    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    RECT suggested{40, 30, 40 + 1013, 30 + 707};  // no multiple of the page
+    LRESULT result = 0;
+    EXPECT_TRUE(window.handle(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested),
+                              result));
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right - now.left, 1013);
+    EXPECT_EQ(now.bottom - now.top, 707);
+    DestroyWindow(hwnd);
+}

@@ -1,5 +1,5 @@
 // The pacing rule of the browser program's polls.
-#include "platform/web/PollPacer.h"
+#include "platform/common/PollPacer.h"
 
 PollPacer::Pause PollPacer::beforeTake(bool keysWaiting, bool pressPending, bool buttonDown) const
 {

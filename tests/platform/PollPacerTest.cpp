@@ -2,7 +2,7 @@
 // a delay for the frame that a key or a press causes.
 #include <gtest/gtest.h>
 
-#include "platform/web/PollPacer.h"
+#include "platform/common/PollPacer.h"
 
 namespace {
 
