@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/BenchState.h"
@@ -17,6 +19,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
+#include "tests/e2e/ProcessorUse.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
 
@@ -138,6 +141,55 @@ TEST_F(WineWindowTest, DoubleSizeShowsWholePixelsAndMapsAClickBack)
     auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
     expectPicture(letterboxed(afterClick, 2, 2 * pageW, 2 * pageH, 0, 0), "after a click on the doubled button", 2 * pageW, 2 * pageH);
 }
+
+// Buttons held where the loop makes no pause of its own (a right button, two buttons, the left
+// one dragged off the window): the program must not spin meanwhile, and goes on afterwards.
+struct HeldCase {
+    const char* name;
+    std::vector<int> buttons;
+    bool dragOff;
+};
+
+const HeldCase heldCases[] = {
+    {"Right", {3}, false},
+    {"LeftAndRight", {1, 3}, false},
+    {"LeftDraggedOffTheWindow", {1}, true},
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class WineHeldButtons : public WineWindowTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// Far below the whole core that a spinning loop takes, far above an idle program's share.
+constexpr double heldShareLimit = 0.10;
+
+TEST_P(WineHeldButtons, TakeNoProcessorWhileHeld)
+{
+    const HeldCase c = GetParam();
+    for (int button : c.buttons) buttonEvent(*server, button, true);
+    if (c.dragOff) movePointer(*server, window, pageW + 300, pageH + 300);
+    std::this_thread::sleep_for(Millis(300));  // the press and its pass are over
+
+    ProcessorUse before = processorUse(running->pid());
+    double start = secondsNow();
+    std::this_thread::sleep_for(Millis(2000));
+    ProcessorUse after = processorUse(running->pid());
+    double share = (after.seconds - before.seconds) / (secondsNow() - start);
+    std::cout << c.name << " held: " << share * 100 << " % of a core, "
+              << (after.runs - before.runs) / (secondsNow() - start) << " wake-ups/s (load "
+              << loadAverage() << ")\n";
+    for (int button : c.buttons) buttonEvent(*server, button, false);
+    EXPECT_LT(share, heldShareLimit);
+
+    movePointer(*server, window, 400, 200);
+    pressKey(*server, "g");
+    expectPicture(headlessPicture([](HeadlessBackend& b) { b.typeKey("g", 0); }), "the key g after");
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WineHeldButtons, ::testing::ValuesIn(heldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Wine's display scaling follows the prefix's LogPixels; 96 is 100 %.
 void setScaling(int dotsPerInch)
