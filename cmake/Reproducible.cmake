@@ -28,7 +28,8 @@ endif()
 if(NOT OPTIK_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be whole seconds since 1970, not '${OPTIK_SOURCE_DATE_EPOCH}'")
 endif()
-# Tools started by the build that read it themselves (CPack's archives, dpkg-deb, wixl).
+# For what runs while configuring (string(TIMESTAMP) reads it); build steps and cpack get it
+# passed on explicitly.
 set(ENV{SOURCE_DATE_EPOCH} ${OPTIK_SOURCE_DATE_EPOCH})
 
 # No path of the source or build tree in any object: both read as fixed names. The build
