@@ -24,6 +24,15 @@ PictureFit fitWholeMultiple(int outW, int outH, int pageW, int pageH)
     return {(outW - w) / 2, (outH - h) / 2, w, h, fit.whole, true};
 }
 
+int sharpMultiple(const PictureFit& fit, int pageW, int pageH)
+{
+    if (pageW <= 0 || pageH <= 0) return 1;
+    // Integer ceilings: a rectangle one pixel wider than a multiple needs the next one.
+    int across = (fit.width + pageW - 1) / pageW;
+    int down = (fit.height + pageH - 1) / pageH;
+    return std::max({1, across, down});
+}
+
 bool pagePointOf(const PictureFit& fit, int pageW, int pageH, double outX, double outY,
                  int& x, int& y)
 {

@@ -1,11 +1,12 @@
 // Where the page goes in a window of another size, and where a point of the window lies on
 // the page. Every backend that scales the picture uses this one rule, so that the desktop,
-// the browser and Windows letterbox alike and map the pointer back alike.
+// the browser and Windows fill, letterbox and map the pointer back alike.
 #pragma once
 
 // The largest rectangle of the page's aspect that fits an output of outW x outH pixels,
-// centred. whole is the largest whole multiple of the page that fits (0 when the output is
-// smaller than the page); exact tells that the rectangle is the page times whole.
+// centred; the rest of the output is letterbox in the background colour. whole is the largest
+// whole multiple of the page that fits (0 when the output is smaller than the page); exact
+// tells that the rectangle is the page times whole.
 struct PictureFit {
     int x;
     int y;
@@ -17,11 +18,17 @@ struct PictureFit {
 
 PictureFit fitPicture(int outW, int outH, int pageW, int pageH);
 
-// The page at the largest whole multiple that fits, centred (crisp: every page pixel a
-// square of whole x whole output pixels); below 1 x the smooth fit of fitPicture.
+// The page at the largest whole multiple that fits, centred (every page pixel a square of
+// whole x whole output pixels); below 1 x the fit of fitPicture.
 PictureFit fitWholeMultiple(int outW, int outH, int pageW, int pageH);
 
+// The whole multiple of the page at or above the fit's factor in both directions (at least 1):
+// the size to enlarge the page to, nearest-neighbour, before a two-tap linear reduction to the
+// fit keeps the picture sharp (see SharpScale.h). Equal to whole when the fit is exact.
+int sharpMultiple(const PictureFit& fit, int pageW, int pageH);
+
 // The page pixel under the output point (outX, outY), a real position in output pixels
-// (a pixel's centre is at +0.5); false when it lies outside the picture.
+// (a pixel's centre is at +0.5); false when it lies outside the picture. A press maps through
+// the centre of the output pixel it lands on.
 bool pagePointOf(const PictureFit& fit, int pageW, int pageH, double outX, double outY,
                  int& x, int& y);

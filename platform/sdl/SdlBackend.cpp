@@ -1,8 +1,11 @@
 // The real window on SDL2. The visible page goes into one streaming texture; each present
 // draws that texture into the window and flips the whole back buffer at once, so the
-// window never shows half a frame. Larger windows get a crisp whole-multiple copy of the
-// page, made with nearest-neighbour sampling into a target texture and then fitted
-// smoothly, so that text neither blurs at whole multiples nor smears in between.
+// window never shows half a frame. The picture fills the window by the shared fit rule and
+// stays sharp by the shared scaler's rule (SharpScale.h): at whole multiples the page is
+// drawn nearest-neighbour; in between it is enlarged nearest-neighbour into a target texture
+// at the whole multiple above and reduced to the fit with linear sampling, so that every
+// page pixel stays a square with shaded edges, never a blur. F11 toggles fullscreen on the
+// whole screen; Escape leaves it.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -161,7 +164,7 @@ struct SdlBackend::Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* page = nullptr;        // the last presented page, 1:1
-    SDL_Texture* multiple = nullptr;    // the page at a whole multiple, for smooth fitting
+    SDL_Texture* multiple = nullptr;    // the page at the whole multiple above, for reducing
     int multipleFactor = 0;
     bool multipleStale = true;
     bool shown = false;
@@ -290,9 +293,10 @@ struct SdlBackend::Window {
         SDL_Texture* source = page;
         if (hasPicture && fit.exact) {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
-        } else if (hasPicture && fit.whole >= 2 && prepareMultiple(fit.whole)) {
+        } else if (hasPicture && fit.whole >= 1 && prepareMultiple(sharpMultiple(fit, pageW, pageH))) {
             source = multiple;
         } else {
+            // Below 1 x (or without render targets): smooth.
             SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -324,6 +328,7 @@ struct SdlBackend::Window {
             for (char byte : cp437FromUtf8(event.text.text)) keys.push(std::string(1, byte));
             break;
         case SDL_KEYDOWN: {
+            if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
             std::string key = keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock);
             if (!key.empty()) keys.push(std::move(key));
@@ -355,6 +360,17 @@ struct SdlBackend::Window {
             break;
         default: break;
         }
+    }
+
+    // F11 toggles fullscreen on the screen the window is on, Escape leaves it; the keys still
+    // reach the program as every other key does.
+    void followFullscreenKey(SDL_Scancode key)
+    {
+        if (!window || (key != SDL_SCANCODE_F11 && key != SDL_SCANCODE_ESCAPE)) return;
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (key == SDL_SCANCODE_ESCAPE && !full) return;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        needsRedraw = true;
     }
 
     void showOnce()

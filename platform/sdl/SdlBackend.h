@@ -1,6 +1,6 @@
 // The real window: an SDL2 backend for the surface. It shows the visible page in a
-// resizable desktop window (1:1 at 800 x 600, scaled with its aspect kept and letterboxed
-// when larger or smaller), turns keyboard events into code page 437 key strings and the
+// resizable desktop window (1:1 at 800 x 600, filling larger or smaller windows and the
+// screen in fullscreen with its aspect kept, letterboxed, sharp), turns keyboard events into code page 437 key strings and the
 // pointer into the surface's mouse state, and sleeps instead of spinning while the program
 // polls with nothing happening. SDL itself is seen only by SdlBackend.cpp.
 #pragma once

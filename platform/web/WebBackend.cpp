@@ -192,9 +192,9 @@ void WebBackend::pointerLeft() { pointer_.leave(); }
 
 void WebBackend::setActive(bool active) { pointer_.setActive(active); }
 
-const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int margin)
+const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int margin, bool fullscreen)
 {
-    layout_ = layoutPage(viewW, viewH, control, margin, pageW_, pageH_);
+    layout_ = layoutPage(viewW, viewH, control, margin, pageW_, pageH_, fullscreen);
     return layout_;
 }
 
@@ -205,7 +205,7 @@ const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int ma
 namespace {
 
 char keyCodeName[32];
-int layoutResult[8];
+int layoutResult[9];
 
 PointerKind pointerKindOf(int kind)
 {
@@ -255,15 +255,16 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
-// The layout for a viewport of viewW x viewH device pixels, as eight numbers: the picture's
-// x, y, width, height and whole multiple, whether the control shows, and its x and y.
-EMSCRIPTEN_KEEPALIVE int* optik_layout(int viewW, int viewH, int control, int margin)
+// The layout for a viewport of viewW x viewH device pixels, as nine numbers: the picture's
+// x, y, width, height and whole multiple, whether the control shows, its x and y, and the
+// multiple to enlarge the page to before reducing it to the picture.
+EMSCRIPTEN_KEEPALIVE int* optik_layout(int viewW, int viewH, int control, int margin, int fullscreen)
 {
     if (!current) return nullptr;
-    const PageLayout& layout = current->relayout(viewW, viewH, control, margin);
+    const PageLayout& layout = current->relayout(viewW, viewH, control, margin, fullscreen != 0);
     const PictureFit& fit = layout.picture;
-    int values[8] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
-                     layout.controlX, layout.controlY};
+    int values[9] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
+                     layout.controlX, layout.controlY, layout.multiple};
     std::copy(std::begin(values), std::end(values), layoutResult);
     return layoutResult;
 }

@@ -45,7 +45,7 @@ public:
     void pointerLeft();
     void setActive(bool active);
     // The viewport changed: where the picture and the fullscreen control go now.
-    const PageLayout& relayout(int viewW, int viewH, int control, int margin);
+    const PageLayout& relayout(int viewW, int viewH, int control, int margin, bool fullscreen);
 
 private:
     void moveKeys(KeyBuffer& keys);

@@ -1,4 +1,4 @@
-// The page around the program: the canvas that shows the picture, fitted to the window; the
+// The page around the program: the canvas that shows the picture, filling the window; the
 // fullscreen control; the notice when the program has ended; and the events the program
 // polls, forwarded to the backend's exported functions (WebBackend.cpp). Runs before the
 // program starts; emscripten places it in front of its own code.
@@ -10,8 +10,15 @@ var optikPage = (function () {
   var browserKeys = ['F5', 'F11', 'F12'];  // the browser's own, like every Ctrl, Alt, Meta chord
 
   var page = {waiting: null};
-  var canvas = null;
+  var canvas = null;       // the viewport, one canvas pixel a device pixel; the picture in it
   var context = null;
+  var pageCanvas = null;   // the page 1:1, as last presented
+  var pageContext = null;
+  var enlarged = null;     // the page at a whole multiple, nearest-neighbour
+  var enlargedContext = null;
+  var picture = {x: 0, y: 0, width: 0, height: 0, whole: 0, multiple: 1};
+  var barsStale = true;    // the letterbox needs painting (the canvas was resized)
+  var letterbox = '#2e3033';
   var control = null;
   var ending = null;
   var frames = 0;
@@ -74,27 +81,81 @@ var optikPage = (function () {
     control.blur();
   }
 
-  // Places the canvas and the control for the window as it is now, by the backend's rule:
-  // whole multiples of device pixels, crisp; below 1 x a smooth fit.
+  function surface(width, height) {
+    var made = document.createElement('canvas');
+    made.width = width;
+    made.height = height;
+    return made;
+  }
+
+  // Draws the page into the picture, sharp by the backend's scaling rule (SharpScale.h): at a
+  // whole multiple nearest-neighbour; in between enlarged nearest-neighbour to the multiple
+  // above, then reduced with the browser's plain linear sampling (low quality: two taps at
+  // each pixel's centre; wider filters would reach beyond a pixel's own area); below 1 x smooth.
+  function render() {
+    if (!frames || picture.width <= 0) return;
+    if (barsStale) {
+      context.fillStyle = letterbox;
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      barsStale = false;
+    }
+    var source = pageCanvas;
+    var exact = picture.whole >= 1 && picture.width === pageCanvas.width * picture.whole &&
+                picture.height === pageCanvas.height * picture.whole;
+    if (!exact && picture.whole >= 1) {
+      var w = pageCanvas.width * picture.multiple;
+      var h = pageCanvas.height * picture.multiple;
+      if (!enlarged || enlarged.width !== w || enlarged.height !== h) {
+        enlarged = surface(w, h);
+        enlargedContext = enlarged.getContext('2d', {alpha: false});
+      }
+      enlargedContext.imageSmoothingEnabled = false;
+      enlargedContext.drawImage(pageCanvas, 0, 0, w, h);
+      source = enlarged;
+    }
+    context.imageSmoothingEnabled = !exact;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(source, picture.x, picture.y, picture.width, picture.height);
+  }
+
+  // The largest length up to css CSS pixels that is a whole number of device pixels too, so
+  // that the canvas lies on the device's pixels, unscaled (a browser places elements on whole
+  // CSS pixels and would resample one that is not). At ratios without such lengths, css.
+  function wholeInBoth(css, r) {
+    for (var step = 1; step <= 16; step++) {
+      if (Math.abs(step * r - Math.round(step * r)) < 1e-6) return Math.floor(css / step) * step;
+    }
+    return css;
+  }
+
+  // Places the canvas and the control for the window as it is now: the canvas covers the
+  // viewport from its top left corner, one canvas pixel a device pixel, and the picture in it
+  // fills it by the backend's rule, in the letterbox of the page's background.
   function layout() {
     if (!opened) return;
     var r = ratio();
-    var viewW = Math.round(window.innerWidth * r);
-    var viewH = Math.round(window.innerHeight * r);
+    var cssW = wholeInBoth(window.innerWidth, r);
+    var cssH = wholeInBoth(window.innerHeight, r);
+    var viewW = Math.max(1, Math.round(cssW * r));
+    var viewH = Math.max(1, Math.round(cssH * r));
     var side = fullscreenEnabled() && !ended ? Math.round(controlCss * r) : 0;
-    var at = Module._optik_layout(viewW, viewH, side, Math.round(marginCss * r)) >> 2;
-    var v = HEAP32.subarray(at, at + 8);
-    var style = canvas.style;
-    style.left = v[0] / r + 'px';
-    style.top = v[1] / r + 'px';
-    style.width = v[2] / r + 'px';
-    style.height = v[3] / r + 'px';
-    canvas.classList.toggle('optik-crisp', v[4] >= 1);
+    var at = Module._optik_layout(viewW, viewH, side, Math.round(marginCss * r), fullscreenElement() ? 1 : 0) >> 2;
+    var v = HEAP32.subarray(at, at + 9);
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    if (canvas.width !== viewW || canvas.height !== viewH) {
+      canvas.width = viewW;
+      canvas.height = viewH;
+    }
+    picture = {x: v[0], y: v[1], width: v[2], height: v[3], whole: v[4], multiple: Math.max(1, v[8])};
+    page.picture = picture;
+    barsStale = true;
     control.hidden = !v[5];
     control.style.left = v[6] / r + 'px';
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
+    render();
   }
 
   // Zoom and moving to another screen change the ratio, often without a resize event.
@@ -107,9 +168,12 @@ var optikPage = (function () {
     if (query.addEventListener) query.addEventListener('change', changed, {once: true});
   }
 
+  // True when it laid out (and so drew) anew.
   function layoutIfStale() {
-    if (laidOut.w !== window.innerWidth || laidOut.h !== window.innerHeight || laidOut.ratio !== ratio())
-      layout();
+    if (laidOut.w === window.innerWidth && laidOut.h === window.innerHeight && laidOut.ratio === ratio())
+      return false;
+    layout();
+    return true;
   }
 
   // The program waits for a key or a press (WebBackend::takeEvents); this ends the wait.
@@ -220,9 +284,10 @@ var optikPage = (function () {
   page.open = function (width, height, title) {
     if (!canvas) build();
     context = canvas.getContext('2d', {alpha: false});
-    if (!context) return false;
-    canvas.width = width;
-    canvas.height = height;
+    pageCanvas = surface(width, height);
+    pageContext = pageCanvas.getContext('2d', {alpha: false});
+    if (!context || !pageContext) return false;
+    page.pageCanvas = pageCanvas;
     if (title) document.title = title;
     if (!opened) listen();
     opened = true;
@@ -240,10 +305,12 @@ var optikPage = (function () {
   page.show = function (rgba, width, height, top, rows) {
     var converted = performance.now();
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
-    context.putImageData(new ImageData(pixels, width, rows), 0, top);
-    page.lastUploadMs = performance.now() - converted;
-    layoutIfStale();
+    pageContext.putImageData(new ImageData(pixels, width, rows), 0, top);
+    var uploaded = performance.now();
+    page.lastUploadMs = uploaded - converted;
     frames += 1;
+    if (!layoutIfStale()) render();
+    page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
     if (frames === 1) {

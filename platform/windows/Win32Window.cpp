@@ -1,5 +1,6 @@
 // The Win32 window on the main thread: made hidden at start, shown with the first picture,
-// painted from the last presented page (1:1, crisp whole multiples, smooth in between,
+// painted from the last presented page (filling the window or, after F11, the screen; 1:1
+// and whole multiples exact, sharp in between by the shared scaler, smooth below 1 x,
 // letterboxed black), and its messages turned into key strings and pointer state for the
 // program.
 #include "platform/windows/Win32Window.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/common/PictureFit.h"
+#include "platform/common/SharpScale.h"
 #include "platform/windows/WindowsKeys.h"
 
 namespace {
@@ -189,18 +191,14 @@ BITMAPINFO WindowsBackend::Window::pageBitmap(int width, int height)
     return info;
 }
 
-void WindowsBackend::Window::prepareMultiple(int factor)
+void WindowsBackend::Window::prepareScaled(int width, int height)
 {
-    if (!multipleStale && multipleFactor == factor) return;
-    int width = pageW * factor;
-    multiple.resize(static_cast<std::size_t>(width) * pageH * factor);
-    for (int y = 0; y < pageH * factor; ++y) {
-        const std::uint32_t* source = picture.data() + static_cast<std::size_t>(y / factor) * pageW;
-        std::uint32_t* target = multiple.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) target[x] = source[x / factor];
-    }
-    multipleFactor = factor;
-    multipleStale = false;
+    if (!scaledStale && scaledW == width && scaledH == height) return;
+    scaled.resize(static_cast<std::size_t>(width) * height);
+    scaleSharp(picture, pageW, pageH, width, height, scaled);
+    scaledW = width;
+    scaledH = height;
+    scaledStale = false;
 }
 
 void WindowsBackend::Window::fillBlack(HDC dc, int left, int top, int right, int bottom)
@@ -227,21 +225,20 @@ void WindowsBackend::Window::paint(HDC dc)
                           0, static_cast<UINT>(pageH), picture.data(), &info, DIB_RGB_COLORS);
         return;
     }
-    // Exact multiples copy every page pixel to a sharp square; in between, the nearest
-    // whole multiple is fitted smoothly, so that text neither blurs nor smears.
-    const std::uint32_t* source = picture.data();
-    int sourceW = pageW;
-    int sourceH = pageH;
-    if (!fit.exact && fit.whole >= 2) {
-        prepareMultiple(fit.whole);
-        source = multiple.data();
-        sourceW = pageW * fit.whole;
-        sourceH = pageH * fit.whole;
+    // Between whole multiples the shared scaler's picture, sharp by its rule; the system's
+    // stretching filters (HALFTONE) reach beyond a pixel's own area.
+    if (!fit.exact && fit.whole >= 1) {
+        prepareScaled(fit.width, fit.height);
+        BITMAPINFO info = pageBitmap(fit.width, fit.height);
+        SetDIBitsToDevice(dc, fit.x, fit.y, static_cast<DWORD>(fit.width), static_cast<DWORD>(fit.height),
+                          0, 0, 0, static_cast<UINT>(fit.height), scaled.data(), &info, DIB_RGB_COLORS);
+        return;
     }
+    // Exact multiples copy every page pixel to a sharp square; below 1 x smooth.
     SetStretchBltMode(dc, fit.exact ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    BITMAPINFO info = pageBitmap(sourceW, sourceH);
-    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, sourceW, sourceH, source, &info,
+    BITMAPINFO info = pageBitmap(pageW, pageH);
+    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, pageW, pageH, picture.data(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -402,6 +399,31 @@ void WindowsBackend::Window::dpiChanged(HWND window, const RECT& suggested)
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void WindowsBackend::Window::followFullscreenKey(HWND window, WPARAM key)
+{
+    if (key != VK_F11 && !(key == VK_ESCAPE && fullscreen)) return;
+    if (!fullscreen) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        placeBeforeFullscreen.length = sizeof placeBeforeFullscreen;
+        if (!GetWindowPlacement(window, &placeBeforeFullscreen)
+            || !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+            return;
+        styleBeforeFullscreen = GetWindowLongPtrW(window, GWL_STYLE);
+        fullscreen = true;
+        SetWindowLongPtrW(window, GWL_STYLE, (styleBeforeFullscreen & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+        const RECT& screen = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        return;
+    }
+    fullscreen = false;
+    SetWindowLongPtrW(window, GWL_STYLE, styleBeforeFullscreen);
+    SetWindowPlacement(window, &placeBeforeFullscreen);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
 void WindowsBackend::Window::smallestSize(HWND window, MINMAXINFO& limits)
 {
     auto [width, height] = pageSize();
@@ -459,6 +481,8 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         bool altF4 = wParam == VK_F4 && (lParam & (1 << 29));
+        bool repeated = (lParam & (1 << 30)) != 0;
+        if (!repeated) followFullscreenKey(window, wParam);
         if (!altF4) {
             int scanCode = static_cast<int>((lParam >> 16) & 0xFF);
             bool extended = ((lParam >> 24) & 1) != 0;

@@ -81,9 +81,15 @@ struct WindowsBackend::Window {
     int clientH = 0;
     std::vector<std::uint32_t> picture;     // the last presented page
     bool hasPicture = false;
-    std::vector<std::uint32_t> multiple;    // the page at a whole multiple, for smooth fitting
-    int multipleFactor = 0;
-    bool multipleStale = true;
+    std::vector<std::uint32_t> scaled;      // the page scaled sharply to the picture's size
+    int scaledW = 0;
+    int scaledH = 0;
+    bool scaledStale = true;
+
+    // Main thread only: fullscreen, and where the window was before it.
+    bool fullscreen = false;
+    LONG_PTR styleBeforeFullscreen = 0;
+    WINDOWPLACEMENT placeBeforeFullscreen{};
 
     // Program thread only.
     bool windowSeen = false;
@@ -118,8 +124,8 @@ struct WindowsBackend::Window {
 
     static BITMAPINFO pageBitmap(int width, int height);
 
-    // The page at factor times its size, every page pixel a factor x factor square.
-    void prepareMultiple(int factor);
+    // The page scaled to width x height by the shared sharp scaler.
+    void prepareScaled(int width, int height);
 
     static void fillBlack(HDC dc, int left, int top, int right, int bottom);
 
@@ -163,6 +169,10 @@ struct WindowsBackend::Window {
     void dpiChanged(HWND window, const RECT& suggested);
 
     void smallestSize(HWND window, MINMAXINFO& limits);
+
+    // F11 toggles fullscreen: the window without its frame over the whole screen it is on;
+    // Escape leaves it. The keys reach the program all the same.
+    void followFullscreenKey(HWND window, WPARAM key);
 
     // The window's messages; true when handled with result.
     bool handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

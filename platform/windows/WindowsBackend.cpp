@@ -216,7 +216,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
         }
         w.picture.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count));
         w.hasPicture = true;
-        w.multipleStale = true;
+        w.scaledStale = true;
     }
     InvalidateRect(w.hwnd, nullptr, FALSE);
     w.requestShow();

@@ -5,8 +5,9 @@
 // program runs on a thread of its own and reaches the window only through this backend. So
 // the program's loop and waits go on while Windows runs its modal loop for a dragged or
 // resized window, and the window is repainted and answers the desktop while the program
-// waits. The window shows the visible page 1:1 at 800 x 600, at crisp whole multiples when
-// larger, smoothly scaled in between and below, letterboxed black; it opens at the largest
+// waits. The window shows the visible page 1:1 at 800 x 600 and fills larger windows and,
+// after F11, the whole screen (Escape leaves it): exact at whole multiples, sharp by the
+// shared scaler in between, smooth below 1 x, letterboxed black; it opens at the largest
 // whole multiple that the screen's scaling and work area allow. <windows.h> is seen only by
 // the backend's own files (Win32Window.h, Win32Window.cpp, WindowsBackend.cpp).
 #pragma once

@@ -9,18 +9,27 @@
 
 #include "tests/e2e/XSession.h"
 
+// The part of the window watched for the change: the page's top left corner where the
+// picture shows it.
+struct WatchedArea {
+    int left = 0;
+    int top = 0;
+    int width = 200;
+    int height = 140;
+};
+
 // Seconds per key, for keys keys sent 100 ms apart; a key that changes nothing within 2 s
 // counts as 2 s.
-inline std::vector<double> keyLatencies(const XServer& x, XWindowId window, int keys)
+inline std::vector<double> keyLatencies(const XServer& x, XWindowId window, int keys, WatchedArea area = {})
 {
     std::vector<double> latencies;
     for (int i = 0; i < keys; ++i) {
-        auto before = capture(x, window, 0, 0, 200, 140);
+        auto before = capture(x, window, area.left, area.top, area.width, area.height);
         double sent = secondsNow();
         pressKey(x, i % 2 == 0 ? "g" : "k");
         double deadline = sent + 2.0;
         // Short pauses between the reads, so that the measuring does not crowd the server.
-        while (capture(x, window, 0, 0, 200, 140) == before && secondsNow() < deadline)
+        while (capture(x, window, area.left, area.top, area.width, area.height) == before && secondsNow() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         latencies.push_back(secondsNow() - sent);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -330,6 +330,18 @@ std::vector<std::uint32_t> waitForPicture(const XServer& x, XWindowId window, in
     return last;
 }
 
+std::vector<std::uint32_t> waitForPictureWhere(const XServer& x, XWindowId window, int width, int height,
+                                               const std::function<bool(const std::vector<std::uint32_t>&)>& good,
+                                               Millis timeout)
+{
+    std::vector<std::uint32_t> last;
+    waitUntil(timeout, [&] {
+        last = capture(x, window, 0, 0, width, height);
+        return !last.empty() && good(last);
+    });
+    return last;
+}
+
 void giveFocus(const XServer& x, XWindowId window)
 {
     XSetInputFocus(x.display(), window, RevertToPointerRoot, CurrentTime);
@@ -438,6 +450,46 @@ void sendCloseRequest(const XServer& x, XWindowId window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+void watchStateRequests(const XServer& x)
+{
+    // Requests to the window manager go to the root window, to whoever listens for its
+    // substructure.
+    XSelectInput(x.display(), rootOf(x), SubstructureNotifyMask);
+    XSync(x.display(), False);
+}
+
+std::optional<bool> takeFullscreenRequest(const XServer& x, XWindowId window, WindowPlace restore,
+                                          Millis timeout)
+{
+    Display* display = x.display();
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::optional<bool> asked;
+    waitUntil(timeout, [&] {
+        XEvent request{};
+        while (!asked && XCheckTypedEvent(display, ClientMessage, &request)) {
+            const XClientMessageEvent& m = request.xclient;
+            if (m.window != window || m.message_type != state) continue;
+            if (m.data.l[1] != static_cast<long>(fullscreen) && m.data.l[2] != static_cast<long>(fullscreen))
+                continue;
+            asked = m.data.l[0] != 0;  // 0 remove, 1 add, 2 toggle (taken as add)
+        }
+        return asked.has_value();
+    });
+    XSelectInput(display, rootOf(x), NoEventMask);
+    if (!asked) return asked;
+    // Granted as a window manager does: the state noted on the window, the window placed.
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&fullscreen), *asked ? 1 : 0);
+    if (*asked) {
+        Screen* screen = DefaultScreenOfDisplay(display);
+        placeWindow(x, window, 0, 0, WidthOfScreen(screen), HeightOfScreen(screen));
+    } else {
+        placeWindow(x, window, restore.left, restore.top, restore.width, restore.height);
+    }
+    return asked;
 }
 
 bool answersPing(const XServer& x, XWindowId window, Millis timeout)

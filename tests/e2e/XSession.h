@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -104,6 +105,12 @@ std::vector<std::uint32_t> waitForPicture(const XServer& x, XWindowId window, in
                                           int height, const std::vector<std::uint32_t>& expected,
                                           Millis timeout);
 
+// Polls the window until its capture (width x height from the top left) satisfies good, or
+// timeout passes; returns the last capture.
+std::vector<std::uint32_t> waitForPictureWhere(const XServer& x, XWindowId window, int width, int height,
+                                               const std::function<bool(const std::vector<std::uint32_t>&)>& good,
+                                               Millis timeout);
+
 // Real input, through the X server's test extension, in window coordinates.
 void giveFocus(const XServer& x, XWindowId window);
 void takeFocusAway(const XServer& x);
@@ -121,6 +128,20 @@ void minimiseWindow(const XServer& x, XWindowId window);
 void restoreWindow(const XServer& x, XWindowId window);
 // Moves and resizes the window (Xvfb has no window manager to ask).
 void placeWindow(const XServer& x, XWindowId window, int left, int top, int width, int height);
+// Xvfb has no window manager to grant a window's fullscreen request either: between
+// watchStateRequests and takeFullscreenRequest this process listens for it as one would, and
+// takeFullscreenRequest answers the next request within timeout by placing the window over the
+// whole screen (entered) or at `restore` (left). The request asked for, or nothing.
+struct WindowPlace {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+void watchStateRequests(const XServer& x);
+std::optional<bool> takeFullscreenRequest(const XServer& x, XWindowId window, WindowPlace restore,
+                                          Millis timeout);
+
 // What a window manager sends when the user presses the window's close button.
 void sendCloseRequest(const XServer& x, XWindowId window);
 

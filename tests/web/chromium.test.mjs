@@ -1,7 +1,8 @@
 // End to end in Chromium, driven over the DevTools protocol: the single page from file:// and
 // the site from a loopback server under the strict content security policy. Every picture is
 // compared, pixel for pixel, with what the program shows on the headless backend after the
-// same input (web_reference).
+// same input (web_reference), exactly at 1:1 and by the sharp scaling rule when the picture
+// fills a larger viewport.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -74,10 +75,10 @@ async function openProgram(t, url, {width = 800, height = 600, ratio = 1} = {}) 
 
 const screenshot = async (page) => h.readPng(await page.screenshot({type: 'png'}));
 
-// What the canvas holds, whatever its size on the page.
+// The page as the program last presented it, whatever the picture's size on the screen.
 async function canvasPicture(page) {
   const rgba = await page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
+    const canvas = optikPage.pageCanvas;
     return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
   });
   return h.fromRgba(h.pageW, h.pageH, rgba);
@@ -89,20 +90,25 @@ async function layoutOf(page) {
       const r = e.getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height, shown: !e.hidden};
     };
+    // The picture's rectangle within the canvas, which covers the viewport from its corner.
+    const p = optikPage.picture;
+    const r = devicePixelRatio;
+    const view = document.querySelector('canvas');
     return {
-      canvas: box(document.querySelector('canvas')),
+      picture: {left: p.x / r, top: p.y / r, width: p.width / r, height: p.height / r},
+      device: {x: p.x, y: p.y, width: p.width, height: p.height},
+      view: {width: view.width, height: view.height, cssWidth: view.getBoundingClientRect().width},
       control: box(document.querySelector('.optik-fullscreen')),
-      ratio: devicePixelRatio,
-      crisp: document.querySelector('canvas').classList.contains('optik-crisp'),
+      ratio: r,
     };
   });
 }
 
 // The CSS point at the centre of page pixel p.
 async function cssPoint(page, p) {
-  const {canvas} = await layoutOf(page);
-  return {x: canvas.left + (p.x + 0.5) * canvas.width / h.pageW,
-          y: canvas.top + (p.y + 0.5) * canvas.height / h.pageH};
+  const {picture} = await layoutOf(page);
+  return {x: picture.left + (p.x + 0.5) * picture.width / h.pageW,
+          y: picture.top + (p.y + 0.5) * picture.height / h.pageH};
 }
 
 async function click(page, p) {
@@ -126,6 +132,19 @@ async function expectShown(page, expected, what, placement) {
   assert.equal(h.difference(await screenshot(page), expected, placement), 'equal', what);
 }
 
+// The picture fills the viewport (less the control's strip when the control is below it),
+// sharp by the range rule, in the rectangle of the shared fit rule, in device pixels.
+async function expectFilled(page, expected, what) {
+  const {device, view, control, ratio} = await layoutOf(page);
+  const shown = await screenshot(page);
+  assert.ok(shown.width - view.width < 16 * ratio && shown.height - view.height < 16 * ratio,
+            `${what}: the canvas (${view.width} x ${view.height}) covers the viewport (${shown.width} x ${shown.height})`);
+  const strip = control.shown && control.top * ratio > device.y + device.height ? Math.round(40 * ratio) + 2 * Math.round(6 * ratio) : 0;
+  const fit = h.fitPicture(view.width, view.height - strip);
+  assert.deepEqual(device, {x: fit.x, y: fit.y, width: fit.width, height: fit.height}, `${what}: the picture's rectangle`);
+  assert.equal(h.sharpness(shown, expected, fit), 'sharp', what);
+}
+
 async function expectEndingAndRestart(page, what) {
   await page.waitForSelector('.optik-ending', {timeout: h.patience});
   const notice = await page.$eval('.optik-ending', (e) => e.textContent);
@@ -136,10 +155,10 @@ async function expectEndingAndRestart(page, what) {
   await expectShown(page, reference.first, `${what}: started again from the start position`);
 }
 
-function controlClearOfPicture({canvas, control}) {
+function controlClearOfPicture({picture, control}) {
   if (!control.shown) return true;
-  return control.left >= canvas.left + canvas.width || control.left + control.width <= canvas.left ||
-         control.top >= canvas.top + canvas.height || control.top + control.height <= canvas.top;
+  return control.left >= picture.left + picture.width || control.left + control.width <= picture.left ||
+         control.top >= picture.top + picture.height || control.top + control.height <= picture.top;
 }
 
 // --- the same tests for the single page and the site ------------------------------------------
@@ -187,8 +206,8 @@ for (const output of outputs) {
       await page.mouse.move(at.x, at.y);
       await page.mouse.down();
       await waitForFrames(page, 4);  // the first frame and three repeats, without a move
-      const {canvas} = await layoutOf(page);
-      await page.mouse.move(at.x, canvas.top + canvas.height + 10);  // below the picture, still held
+      const {picture} = await layoutOf(page);
+      await page.mouse.move(at.x, picture.top + picture.height + 10);  // below the picture, still held
       assert.equal(await page.evaluate(() => document.title), 'optikbank', 'the page answers');
       await page.mouse.up();
     });
@@ -225,16 +244,17 @@ for (const output of outputs) {
       await expectEndingAndRestart(page, 'after "Ende"');
     });
 
-    test('at twice the device pixels the picture is crisp and the pointer maps back', async (t) => {
-      const {page} = await openProgram(t, output.url(), {width: 1000, height: 700, ratio: 2});
-      const layout = await layoutOf(page);
-      assert.equal(layout.crisp, true);
-      assert.ok(controlClearOfPicture(layout), 'the fullscreen control is beside the picture');
-      assert.equal(layout.control.shown, true);
-      await expectShown(page, reference.first, 'first frame at 2 x', {left: 200, top: 100, factor: 2});
-      await expectNewPicture(page, () => click(page, objectRight));
-      await expectShown(page, reference['click-right'], 'after the click at 2 x', {left: 200, top: 100, factor: 2});
-    });
+    // A projector, a school laptop at 100 % and 125 %, a tablet: the picture fills and stays sharp.
+    for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1366, 768, 1.25], [1024, 768, 2]]) {
+      test(`at ${width} x ${height} and a ratio of ${ratio} the picture fills sharply and the pointer maps back`, async (t) => {
+        const {page} = await openProgram(t, output.url(), {width, height, ratio});
+        const layout = await layoutOf(page);
+        assert.ok(controlClearOfPicture(layout), 'the fullscreen control is beside the picture');
+        await expectFilled(page, reference.first, `first frame at ${width} x ${height} x ${ratio}`);
+        await expectNewPicture(page, () => click(page, objectRight));
+        await expectFilled(page, reference['click-right'], `after the click at ${width} x ${height} x ${ratio}`);
+      });
+    }
 
     test('the info card holds while the page stays responsive, and a key ends the hold', async (t) => {
       const {page} = await openProgram(t, output.url());
@@ -269,21 +289,19 @@ for (const output of outputs) {
 
     // An emulated ratio fires neither resize nor a media query change, as zoom and a move to
     // another screen do; the next present finds the new ratio.
-    test('a new device pixel ratio re-fits the picture crisp', async (t) => {
+    test('a new device pixel ratio re-fits the picture sharp', async (t) => {
       const {page} = await openProgram(t, output.url(), {width: 1000, height: 700});
       await page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1.5, hasTouch: true});
       await expectNewPicture(page, () => page.keyboard.press('g'));
-      const {canvas, crisp} = await layoutOf(page);
-      assert.equal(Math.round(canvas.width * 1.5), 800, 'one device pixel a page pixel');
-      assert.equal(crisp, true);
-      const placement = {left: Math.round(canvas.left * 1.5), top: Math.round(canvas.top * 1.5), factor: 1};
-      await expectShown(page, reference['key-g'], 'after the key g at a ratio of 1.5', placement);
+      const {device} = await layoutOf(page);
+      assert.ok(device.height > 900, `the picture fills the viewport in device pixels: ${device.height} high`);
+      await expectFilled(page, reference['key-g'], 'after the key g at a ratio of 1.5');
       await expectNewPicture(page, () => click(page, objectRight));
-      await expectShown(page, reference['click-right-then-g'], 'after the click at a ratio of 1.5', placement);
+      await expectFilled(page, reference['click-right-then-g'], 'after the click at a ratio of 1.5');
     });
 
     test('the fullscreen control switches to fullscreen and back', async (t) => {
-      const {page} = await openProgram(t, output.url(), {width: 1000, height: 700});
+      const {page} = await openProgram(t, output.url(), {width: 1100, height: 700});
       await page.click('.optik-fullscreen');
       await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
       assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'keys go to the program');
@@ -293,26 +311,22 @@ for (const output of outputs) {
       await expectNewPicture(page, () => page.keyboard.press('g'));
     });
 
-    test('a resized viewport re-fits the picture, crisp above 1 x, and the pointer maps back', async (t) => {
+    test('a resized viewport re-fits the picture, sharp above 1 x, and the pointer maps back', async (t) => {
       const {page} = await openProgram(t, output.url());
       await page.setViewport({width: 1700, height: 1300, deviceScaleFactor: 1, hasTouch: true});
-      await page.waitForFunction(() => document.querySelector('canvas').getBoundingClientRect().width === 1600,
-                                 {timeout: h.patience});
-      // 2 x leaves 50 pixels beside the picture, too little for the control: it goes into a
-      // strip along the bottom, and the picture stays at 2 x above it.
+      await page.waitForFunction(() => optikPage.picture.height > 1200, {timeout: h.patience});
+      // The picture would fill the width, leaving 12 pixels above it, too little for the
+      // control: it goes into a strip along the bottom, and the picture fills the rest.
       const large = await layoutOf(page);
       assert.ok(controlClearOfPicture(large));
       assert.equal(large.control.shown, true);
-      const placement = {left: large.canvas.left, top: large.canvas.top, factor: 2};
-      await expectShown(page, reference.first, 'first frame at 2 x', placement);
+      await expectFilled(page, reference.first, 'first frame at 2.125 x');
       await expectNewPicture(page, () => tap(page, objectRight));
-      await expectShown(page, reference['tap-right'], 'after the tap at 2 x', placement);
+      await expectFilled(page, reference['tap-right'], 'after the tap at 2.125 x');
       // Below 1 x: a smooth fit; the pointer still finds the button.
       await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
-      await page.waitForFunction(() => document.querySelector('canvas').getBoundingClientRect().width < 640,
-                                 {timeout: h.patience});
+      await page.waitForFunction(() => optikPage.picture.width < 640, {timeout: h.patience});
       const small = await layoutOf(page);
-      assert.equal(small.crisp, false);
       assert.ok(controlClearOfPicture(small));
       await page.reload();
       await waitForFrames(page, 1);
@@ -360,16 +374,18 @@ describe('the site', () => {
     }));
     assert.deepEqual(state, {enabled: true, control: true});
     const box = await frameHandle.boundingBox();
-    const canvas = await frame.evaluate(() => {
-      const r = document.querySelector('canvas').getBoundingClientRect();
-      return {left: r.left, top: r.top};
-    });
+    // The page pixel's centre on the picture that fills the frame, in the frame's CSS pixels.
+    const at = await frame.evaluate((p) => {
+      const f = optikPage.picture;
+      return {x: (f.x + (p.x + 0.5) * f.width / 800) / devicePixelRatio,
+              y: (f.y + (p.y + 0.5) * f.height / 600) / devicePixelRatio};
+    }, objectRight);
     const before = await frame.evaluate(() => +document.querySelector('canvas').dataset.frames);
-    await page.mouse.click(box.x + canvas.left + objectRight.x + 0.5, box.y + canvas.top + objectRight.y + 0.5);
+    await page.mouse.click(box.x + at.x, box.y + at.y);
     await frame.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n,
                                 {timeout: h.patience}, before);
     const rgba = await frame.evaluate(() => {
-      const c = document.querySelector('canvas');
+      const c = optikPage.pageCanvas;
       return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
     });
     assert.equal(h.difference(h.fromRgba(h.pageW, h.pageH, rgba), reference['click-right']), 'equal',

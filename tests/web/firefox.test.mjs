@@ -64,5 +64,21 @@ for (const output of outputs) {
       await waitForFrames(page, before + 1);
       await expectShown(page, reference['tap-right'], 'after a tap on "->"');
     });
+
+    test('at a factor between whole ones the picture fills sharply and a click maps back', async (t) => {
+      const page = await browser.newPage();
+      t.after(() => page.close());
+      await page.setViewport({width: 1000, height: 760, deviceScaleFactor: 1, hasTouch: true});
+      await page.goto(output.url());
+      await waitForFrames(page, 1);
+      const fit = await page.evaluate(() => optikPage.picture);
+      assert.ok(fit.width > h.pageW && fit.width % h.pageW !== 0, `a factor between whole ones: ${fit.width} wide`);
+      const sharp = async (expected) => h.sharpness(h.readPng(await page.screenshot({type: 'png'})), expected, fit);
+      assert.equal(await sharp(reference.first), 'sharp', 'first frame');
+      const before = await frames(page);
+      await page.mouse.click(fit.x + (209 + 0.5) * fit.width / h.pageW, fit.y + (330 + 0.5) * fit.height / h.pageH);
+      await waitForFrames(page, before + 1);
+      assert.equal(await sharp(reference['click-right']), 'sharp', 'after a click on "->"');
+    });
   });
 }

@@ -128,6 +128,55 @@ export function difference(shown, expected, {left = 0, top = 0, factor = 1} = {}
   return differing === 0 ? 'equal' : `${differing} pixels differ, the first at ${first}`;
 }
 
+// The picture's rectangle in a viewport of outW x outH device pixels: the largest of the
+// page's aspect that fits, centred (the shared fit rule, platform/common/PictureFit).
+export function fitPicture(outW, outH) {
+  const scale = Math.min(outW / pageW, outH / pageH);
+  const width = Math.max(1, Math.round(pageW * scale));
+  const height = Math.max(1, Math.round(pageH * scale));
+  return {x: Math.trunc((outW - width) / 2), y: Math.trunc((outH - height) / 2), width, height};
+}
+
+// "sharp", or how the rectangle fit of shown breaks the range rule against the page picture
+// expected (tests/support/SharpRule.h): every pixel's red, green and blue within the range of
+// the page pixels its own area covers, a pixel inside one page pixel exactly that colour.
+export function sharpness(shown, expected, fit) {
+  if (fit.x < 0 || fit.y < 0 || fit.x + fit.width > shown.width || fit.y + fit.height > shown.height)
+    return `the picture (${shown.width} x ${shown.height}) does not hold the rectangle`;
+  const cover = (i, length, pageLength) => [Math.floor(i * pageLength / length),
+    Math.min(pageLength - 1, Math.ceil((i + 1) * pageLength / length) - 1)];
+  let off = 0;
+  let pureOff = 0;
+  let first = null;
+  for (let y = 0; y < fit.height; ++y) {
+    const [top, bottom] = cover(y, fit.height, expected.height);
+    for (let x = 0; x < fit.width; ++x) {
+      const [left, right] = cover(x, fit.width, expected.width);
+      const s = ((fit.y + y) * shown.width + fit.x + x) * 3;
+      let good = true;
+      for (let c = 0; c < 3 && good; ++c) {
+        let low = 255;
+        let high = 0;
+        for (let py = top; py <= bottom; ++py)
+          for (let px = left; px <= right; ++px) {
+            const value = expected.rgb[(py * expected.width + px) * 3 + c];
+            low = Math.min(low, value);
+            high = Math.max(high, value);
+          }
+        good = shown.rgb[s + c] >= low && shown.rgb[s + c] <= high;
+      }
+      if (good) continue;
+      ++off;
+      if (top === bottom && left === right) ++pureOff;
+      if (!first) {
+        first = `(${fit.x + x}, ${fit.y + y}): ${shown.rgb.subarray(s, s + 3).toString('hex')}, ` +
+                `covering page pixels ${left}..${right} x ${top}..${bottom}`;
+      }
+    }
+  }
+  return off === 0 ? 'sharp' : `${off} pixels off (${pureOff} pure), the first at ${first}`;
+}
+
 export function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
 }

@@ -149,6 +149,40 @@ async function measureIdle(page, pid, url, what) {
   await session.detach();
 }
 
+async function measureKeys(page, label) {
+  const keys = await page.evaluate(async () => {
+    const canvas = document.querySelector('canvas');
+    const results = [];
+    for (let i = 0; i < 40; ++i) {
+      const key = i % 2 ? 'k' : 'g';
+      const changed = new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          resolve(performance.now());
+        });
+        observer.observe(canvas, {attributes: true, attributeFilter: ['data-frames']});
+      });
+      const start = performance.now();
+      window.dispatchEvent(new KeyboardEvent('keydown', {key, code: 'Key' + key.toUpperCase()}));
+      const done = await changed;
+      const painted = await new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+      results.push({toCanvas: done - start, toFrame: painted - start, present: optikPage.lastPresentMs,
+                    upload: optikPage.lastUploadMs, scale: optikPage.lastScaleMs});
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+    return results;
+  });
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  const of = (name) => keys.map((k) => k[name]);
+  console.log(`${label}: one present (conversion, upload and scaling): median ${fixed(median(of('present')), 3)} ms, ` +
+              `mean ${fixed(mean(of('present')), 3)} ms of 40; the upload alone (putImageData): ` +
+              `median ${fixed(median(of('upload')), 3)} ms; the scaling alone (drawImage twice): ` +
+              `median ${fixed(median(of('scale')), 3)} ms`);
+  console.log(`${label}: key to changed canvas: median ${fixed(median(of('toCanvas')))} ms, ` +
+              `max ${fixed(Math.max(...of('toCanvas')))} ms; to the next animation frame: ` +
+              `median ${fixed(median(of('toFrame')))} ms, max ${fixed(Math.max(...of('toFrame')))} ms`);
+}
+
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium', headless: true, defaultViewport: null,
   args: chromiumArguments(freshProfile('measure')),
@@ -172,38 +206,16 @@ try {
               `(min ${fixed(Math.min(...firstFrame), 1)}, max ${fixed(Math.max(...firstFrame), 1)}); ` +
               `renderer processor time per start ${fixed(cpuPerStart, 1)} ms; load average ${loadAverage()}`);
 
-  // Keys g and k alternate, so that every key changes the picture.
-  const keys = await page.evaluate(async () => {
-    const canvas = document.querySelector('canvas');
-    const results = [];
-    for (let i = 0; i < 40; ++i) {
-      const key = i % 2 ? 'k' : 'g';
-      const changed = new Promise((resolve) => {
-        const observer = new MutationObserver(() => {
-          observer.disconnect();
-          resolve(performance.now());
-        });
-        observer.observe(canvas, {attributes: true, attributeFilter: ['data-frames']});
-      });
-      const start = performance.now();
-      window.dispatchEvent(new KeyboardEvent('keydown', {key, code: 'Key' + key.toUpperCase()}));
-      const done = await changed;
-      const painted = await new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-      results.push({toCanvas: done - start, toFrame: painted - start, present: optikPage.lastPresentMs,
-                    upload: optikPage.lastUploadMs});
-      await new Promise((resolve) => setTimeout(resolve, 30));
-    }
-    return results;
-  });
-  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-  const presents = keys.map((k) => k.present);
-  const uploads = keys.map((k) => k.upload);
-  console.log(`one present (conversion and upload): median ${fixed(median(presents), 3)} ms, ` +
-              `mean ${fixed(mean(presents), 3)} ms of 40; the upload alone (putImageData): ` +
-              `median ${fixed(median(uploads), 3)} ms, mean ${fixed(mean(uploads), 3)} ms`);
-  console.log(`key to changed canvas: median ${fixed(median(keys.map((k) => k.toCanvas)))} ms, ` +
-              `max ${fixed(Math.max(...keys.map((k) => k.toCanvas)))} ms; to the next animation frame: ` +
-              `median ${fixed(median(keys.map((k) => k.toFrame)))} ms`);
+  // Keys g and k alternate, so that every key changes the picture: one present at the page's
+  // own size, and filling larger viewports (a 4:3 picture of 1440 x 1080 and 2880 x 2160, and
+  // a 1920 x 1080 screen, whose picture is 1440 x 1080 between bars).
+  for (const [width, height] of [[800, 600], [1440, 1080], [1920, 1080], [2880, 2160]]) {
+    await page.setViewport({width, height, deviceScaleFactor: 1});
+    await page.goto(url);
+    await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1);
+    await measureKeys(page, `${width} x ${height}`);
+  }
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
 
   await page.evaluateOnNewDocument(countTimerCallbacks);
   const blank = 'data:text/html,<!doctype html><title>blank</title><canvas width="800" height="600"></canvas>';

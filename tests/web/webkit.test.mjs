@@ -81,25 +81,35 @@ for (const output of outputs) {
         'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
       });
       t.after(() => browser.end());
-      // Room for the picture at 1:1 beside the browser's own bars.
+      // The picture fills what the browser's own bars leave of the window: a factor between
+      // 1 and 2, held to the sharp scaling rule.
       await browser.setWindow(1000, 800);
       const frames = () => browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)");
-      const shown = async () => h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
+      const picture = () => browser.run('return optikPage.picture');
+      const canvasScreenshot = async () => h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
+      const sharp = async (expected) => h.sharpness(await canvasScreenshot(), expected, await picture());
       const open = async () => {
         await browser.navigate(output.url());
         await until(async () => (await frames()) >= 1, 'the first frame');
       };
 
       await open();
-      assert.equal(h.difference(await shown(), reference.first), 'equal', 'first frame');
+      const fit = await picture();
+      const view = await canvasScreenshot();
+      assert.ok(fit.width > h.pageW && fit.width % h.pageW !== 0, `a factor between whole ones: ${fit.width} wide`);
+      assert.ok(fit.width === view.width || fit.height === view.height || fit.y + fit.height < view.height - 40,
+                'the picture fills the viewport (less the control\'s strip)');
+      assert.equal(await sharp(reference.first), 'sharp', 'first frame');
       await browser.pressKey('g');
       await until(async () => (await frames()) >= 2, 'the frame after the key g');
-      assert.equal(h.difference(await shown(), reference['key-g']), 'equal', 'after the key g');
+      assert.equal(await sharp(reference['key-g']), 'sharp', 'after the key g');
       await open();
-      // The tap's offset is from the canvas's centre, in CSS pixels (1:1 here).
-      await browser.press(await browser.find('canvas'), 209 - 400, 330 - 300, 'touch');
+      // The tap's offset is from the canvas's centre, in CSS pixels (one a device pixel here).
+      const at = (v, offset, length, page) => Math.floor(offset + (v + 0.5) * length / page);
+      await browser.press(await browser.find('canvas'), at(209, fit.x, fit.width, h.pageW) - Math.floor(view.width / 2),
+                          at(330, fit.y, fit.height, h.pageH) - Math.floor(view.height / 2), 'touch');
       await until(async () => (await frames()) >= 2, 'the frame after the tap');
-      assert.equal(h.difference(await shown(), reference['tap-right']), 'equal', 'after a tap on "->"');
+      assert.equal(await sharp(reference['tap-right']), 'sharp', 'after a tap on "->"');
     });
   });
 }

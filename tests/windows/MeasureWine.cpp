@@ -122,14 +122,26 @@ void measureIdle(const char* where, pid_t program, int seconds)
                 (programAfter.runs - programBefore.runs) / elapsed, loadAverage().c_str());
 }
 
-void measureKeys(const XServer& x, XWindowId window)
+void measureKeys(const XServer& x, XWindowId window, const char* where = "800 x 600", WatchedArea area = {})
 {
     movePointer(x, window, 400, 200);
     giveFocus(x, window);
-    auto latencies = keyLatencies(x, window, 40);
+    auto latencies = keyLatencies(x, window, 40, area);
     std::sort(latencies.begin(), latencies.end());
-    std::printf("key to screen (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
-                latencies[latencies.size() / 2] * 1000, latencies.back() * 1000);
+    std::printf("key to screen, %s (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
+                where, latencies[latencies.size() / 2] * 1000, latencies.back() * 1000);
+}
+
+// F11, then until the window covers the screen; false if it does not within 10 s.
+bool goFullscreen(const XServer& x, XWindowId window, int screenW, int screenH)
+{
+    pressKey(x, "F11");
+    for (double until = secondsNow() + 10; secondsNow() < until;) {
+        WindowSize now = windowSize(x, window);
+        if (now.width == screenW && now.height == screenH) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 }  // namespace
@@ -175,6 +187,13 @@ int main(int argc, char** argv)
     movePointer(x, window, -20, -20);
     measureIdle("pointer elsewhere", child->pid(), idleSeconds);
     measureKeys(x, window);
+    // Fullscreen on Wine's 1800 x 1300 screen: the picture 1733 x 1300 (2.17 x) between bars.
+    if (goFullscreen(x, window, 1800, 1300)) {
+        measureKeys(x, window, "fullscreen 1800 x 1300", {33, 0, 433, 325});
+        measureIdle("fullscreen", child->pid(), idleSeconds);
+    } else {
+        std::printf("F11 did not make the window cover the screen\n");
+    }
     endWithKeyE(x, window, *child);
     return 0;
 }

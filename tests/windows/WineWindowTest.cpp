@@ -3,6 +3,7 @@
 // with what the same program shows on the headless backend after the same input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
+#include "tests/support/SharpRule.h"
 #include "tests/e2e/ProcessorUse.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
@@ -142,6 +144,55 @@ TEST_F(WineWindowTest, DoubleSizeShowsWholePixelsAndMapsAClickBack)
     expectPicture(letterboxed(afterClick, 2, 2 * pageW, 2 * pageH, 0, 0), "after a click on the doubled button", 2 * pageW, 2 * pageH);
 }
 
+// The window at width x height shows `page` filling it, sharp by the range rule; the verdict.
+std::string sharpIn(const XServer& x, XWindowId window, int width, int height, const std::vector<std::uint32_t>& page)
+{
+    PictureFit fit = fitPicture(width, height, pageW, pageH);
+    auto verdict = [&](const std::vector<std::uint32_t>& shown) {
+        return checkSharpRule(shown, width, height, page, pageW, pageH, fit, 0x000000);
+    };
+    auto shown = waitForPictureWhere(x, window, width, height,
+                                     [&](const auto& s) { return verdict(s) == "sharp"; }, patience);
+    return verdict(shown);
+}
+
+// The window point whose pixel centre lies on page pixel p when the page fills width x height.
+Point onFilled(Point p, int width, int height)
+{
+    PictureFit fit = fitPicture(width, height, pageW, pageH);
+    return {fit.x + (2 * p.x + 1) * fit.width / (2 * pageW), fit.y + (2 * p.y + 1) * fit.height / (2 * pageH)};
+}
+
+// A maximised window on a school laptop (1.28 x): the picture fills it sharply, a click maps back.
+TEST_F(WineWindowTest, MaximisedOnALaptopFillsSharplyAndMapsAClickBack)
+{
+    placeWindow(*server, window, 0, 0, 1366, 768);
+    EXPECT_EQ(sharpIn(*server, window, 1366, 768, *firstFrame), "sharp");
+    click(onFilled(objectRight, 1366, 768));
+    auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+    EXPECT_EQ(sharpIn(*server, window, 1366, 768, afterClick), "sharp") << "after the click";
+}
+
+// F11: the window without its frame over the whole screen, the picture filling it sharply;
+// Escape: back to the window as it was.
+TEST_F(WineWindowTest, F11GoesFullscreenAndEscapeLeaves)
+{
+    pressKey(*server, "F11");
+    WindowSize screen{1800, 1300};
+    auto covers = [&] {
+        WindowSize now = windowSize(*server, window);
+        return now.width == screen.width && now.height == screen.height;
+    };
+    for (auto until = secondsNow() + patience.count() / 1000.0; !covers() && secondsNow() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(covers()) << "the window does not cover the screen after F11";
+    EXPECT_EQ(sharpIn(*server, window, screen.width, screen.height, *firstFrame), "sharp") << "in fullscreen";
+    click(onFilled(objectRight, screen.width, screen.height));
+    auto afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+    EXPECT_EQ(sharpIn(*server, window, screen.width, screen.height, afterClick), "sharp") << "after the click";
+    pressKey(*server, "Escape");
+    expectPicture(afterClick, "back in the window");
+}
 // Buttons held where the loop makes no pause of its own (a right button, two buttons, the left
 // one dragged off the window): the program must not spin meanwhile, and goes on afterwards.
 struct HeldCase {

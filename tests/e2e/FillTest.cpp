@@ -1,0 +1,129 @@
+// End to end: the real window filling a large window and the whole screen. What it shows is
+// read back from the X server and held to the sharp scaling rule against the headless frame,
+// the picture's place against the shared fit, and a click on a scaled button mapped back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/common/PictureFit.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/HeadlessPicture.h"
+#include "tests/support/SharpRule.h"
+
+namespace {
+
+constexpr int pageW = 800;
+constexpr int pageH = 600;
+constexpr int screenW = 1920;
+constexpr int screenH = 1080;
+constexpr Millis patience{15000};
+constexpr Point objectRight{209, 330};  // the object's "->" button
+constexpr std::uint32_t letterbox = 0x000000;
+
+class FillTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(screenW, screenH); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        if (!firstFrame) {
+            firstFrame = headlessPicture([](HeadlessBackend&) {});
+            afterClick = headlessPicture([](HeadlessBackend& b) { clickAt(b, objectRight, 0); });
+        }
+        program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name());
+        window = findWindow(*server, "optikbank", program->pid(), patience);
+        ASSERT_NE(window, 0u) << "no window titled optikbank appeared; stderr: " << program->errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        waitForPicture(*server, window, pageW, pageH, *firstFrame, patience);
+        giveFocus(*server, window);
+    }
+
+    // The window at width x height shows `page` filled and sharp; the last capture's verdict.
+    std::string sharpAt(int width, int height, const std::vector<std::uint32_t>& page)
+    {
+        PictureFit fit = fitPicture(width, height, pageW, pageH);
+        auto verdict = [&](const std::vector<std::uint32_t>& shown) {
+            return checkSharpRule(shown, width, height, page, pageW, pageH, fit, letterbox);
+        };
+        auto shown = waitForPictureWhere(*server, window, width, height,
+                                         [&](const auto& s) { return verdict(s) == "sharp"; }, patience);
+        return verdict(shown);
+    }
+
+    // Clicks the output pixel whose centre lies on the page's "->" button, and expects the
+    // picture after one click on it.
+    void clickObjectRight(int width, int height)
+    {
+        PictureFit fit = fitPicture(width, height, pageW, pageH);
+        int x = fit.x + (2 * objectRight.x + 1) * fit.width / (2 * pageW);
+        int y = fit.y + (2 * objectRight.y + 1) * fit.height / (2 * pageH);
+        int px = -1;
+        int py = -1;
+        ASSERT_TRUE(pagePointOf(fit, pageW, pageH, x + 0.5, y + 0.5, px, py));
+        ASSERT_EQ(px, objectRight.x);
+        ASSERT_EQ(py, objectRight.y);
+        movePointer(*server, window, x, y);
+        clickButton(*server, 1);
+        EXPECT_EQ(sharpAt(width, height, *afterClick), "sharp") << "after the click at " << width << "x" << height;
+    }
+
+    static inline std::unique_ptr<XServer> server;
+    static inline std::optional<std::vector<std::uint32_t>> firstFrame;
+    static inline std::optional<std::vector<std::uint32_t>> afterClick;
+    std::unique_ptr<ChildProcess> program;
+    XWindowId window = 0;
+};
+
+struct WindowCase {
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class FillWindow : public FillTest, public ::testing::WithParamInterface<WindowCase> {};
+
+// A projector's 1920 x 1080 (1.8 x) and a school laptop's 1366 x 768 (1.28 x).
+TEST_P(FillWindow, FillsSharplyAndMapsAClickBack)
+{
+    const WindowCase c = GetParam();
+    placeWindow(*server, window, 0, 0, c.width, c.height);
+    EXPECT_EQ(sharpAt(c.width, c.height, *firstFrame), "sharp");
+    clickObjectRight(c.width, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FillWindow,
+                         ::testing::Values(WindowCase{1920, 1080}, WindowCase{1366, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// F11 asks the desktop for fullscreen, the picture fills the screen sharply and takes clicks;
+// Escape asks to leave, and the window shows the page 1:1 again.
+TEST_F(FillTest, F11GoesFullscreenAndEscapeLeaves)
+{
+    watchStateRequests(*server);
+    pressKey(*server, "F11");
+    std::optional<bool> entered = takeFullscreenRequest(*server, window, {0, 0, pageW, pageH}, patience);
+    ASSERT_TRUE(entered.has_value()) << "no fullscreen request after F11";
+    EXPECT_TRUE(*entered);
+    EXPECT_EQ(windowSize(*server, window).width, screenW);
+    EXPECT_EQ(sharpAt(screenW, screenH, *firstFrame), "sharp") << "in fullscreen";
+    clickObjectRight(screenW, screenH);
+
+    watchStateRequests(*server);
+    pressKey(*server, "Escape");
+    std::optional<bool> left = takeFullscreenRequest(*server, window, {0, 0, pageW, pageH}, patience);
+    ASSERT_TRUE(left.has_value()) << "no request to leave fullscreen after Escape";
+    EXPECT_FALSE(*left);
+    auto shown = waitForPicture(*server, window, pageW, pageH, *afterClick, patience);
+    EXPECT_EQ(describeDifference(shown, *afterClick, pageW), "equal") << "back at 1:1";
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The installed site updates itself: served by a plain static server (Last-Modified, no
+// Cache-Control, as most school and platform servers send), a second build deployed over the
+// first reaches an installed browser after one restart, whole: the new cache holds the second
+// build's files, not the first build's ones that the browser's HTTP cache still holds as fresh,
+// and the page runs the second build's script.
+import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync, readdirSync,
+        existsSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+import {test} from 'node:test';
+
+import puppeteer from 'puppeteer-core';
+
+import * as h from './harness.mjs';
+
+h.requireOutputs();
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+// A static server as a school's would be: Last-Modified from the file, 304 for an unchanged
+// one, no Cache-Control, so that the browser grants files a freshness of its own.
+function plainServer(root) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(normalize(root)) || !existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const modified = new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
+    const since = request.headers['if-modified-since'];
+    if (since && new Date(since) >= modified) {
+      response.writeHead(304, {'Last-Modified': modified.toUTCString()});
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                             'Last-Modified': modified.toUTCString(),
+                             'Content-Security-Policy': h.strictPolicy});
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    origin: `http://127.0.0.1:${server.address().port}`,
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  })));
+}
+
+// The second build: another script (it marks the page) and so another cache name.
+function secondBuild(folder) {
+  const script = join(folder, 'optikbank.js');
+  writeFileSync(script, readFileSync(script, 'utf8') + '\nself.optikSecondBuild = true;\n');
+  const worker = join(folder, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/'optikbank-[0-9a-f]+'/, "'optikbank-second'"));
+}
+
+function deploy(from, to, mtime) {
+  rmSync(to, {recursive: true, force: true});
+  cpSync(from, to, {recursive: true});
+  for (const name of readdirSync(to)) utimesSync(join(to, name), mtime, mtime);
+}
+
+const launch = (profile) => puppeteer.launch({
+  executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: h.chromiumArguments(profile),
+  defaultViewport: {width: 800, height: 600},
+});
+
+async function visit(browser, origin) {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                             {timeout: h.patience});
+  return page;
+}
+
+// What the installed site holds: each cache's name and whether its script is the second build's.
+const cachedBuilds = (page) => page.evaluate(async () => {
+  const found = {};
+  for (const name of await caches.keys()) {
+    const script = await (await caches.open(name)).match('optikbank.js', {ignoreSearch: true});
+    found[name] = script ? (await script.text()).includes('optikSecondBuild') : null;
+  }
+  return found;
+});
+
+test('a second build deployed over the first is shown, whole, after one restart', async (t) => {
+  const work = mkdtempSync(join(tmpdir(), 'optik-site-update-'));
+  t.after(() => rmSync(work, {recursive: true, force: true}));
+  const first = join(h.dist, 'site');
+  const second = join(work, 'second');
+  cpSync(first, second, {recursive: true});
+  secondBuild(second);
+  const live = join(work, 'live');
+  const profile = h.freshProfile('chromium-update');
+
+  // The first release, its files a month old: the browser may keep them for days.
+  deploy(first, live, new Date(Date.now() - 30 * 24 * 3600 * 1000));
+  const server = await plainServer(live);
+  t.after(() => server.close());
+  let browser = await launch(profile);
+  let page = await visit(browser, server.origin);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: h.patience});
+  assert.deepEqual(Object.values(await cachedBuilds(page)), [false]);
+  await page.reload();  // the first build from its cache, the HTTP cache warm too
+  await browser.close();
+
+  // The second release; a visit finds it and installs it beside the running first one.
+  deploy(second, live, new Date());
+  browser = await launch(profile);
+  page = await visit(browser, server.origin);
+  assert.equal(await page.evaluate(() => self.optikSecondBuild ?? false), false,
+               'the running page changed its build');
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    return (await caches.keys()).includes('optikbank-second') && registration.installing === null;
+  }, {timeout: h.patience, polling: 200});
+  assert.equal((await cachedBuilds(page))['optikbank-second'], true,
+               'the new cache holds the first build\'s script');
+  await browser.close();
+
+  // The restart: the second build, and only its cache.
+  browser = await launch(profile);
+  t.after(() => browser.close());
+  page = await visit(browser, server.origin);
+  assert.equal(await page.evaluate(() => self.optikSecondBuild ?? false), true, 'the page runs the first build');
+  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+});
