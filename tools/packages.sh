@@ -29,13 +29,16 @@ ensurePackages() {
 # What building and running the program needs.
 buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
 # What the tests need on top: test and benchmark libraries, the font source, an X server,
-# real X input and window capture, desktop-file and metadata validators, packaging tools.
+# real X input and window capture, desktop-file and metadata validators, packaging tools, the
+# package linter and the hardening check.
 testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
-              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev)
+              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev
+              lintian devscripts)
 # The browser build and its tests: emscripten, the browsers, node (whose npm installs the pinned
 # driver), rsvg-convert for the site's icons.
 webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)
-# The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools.
-windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl unzip)
+# The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools, zip, and
+# faketime, which stops the MSI builder's clock at the build's time stamp.
+windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl zip unzip faketime)
 # The fuzzers: clang with libFuzzer and the sanitizers.
 fuzzPackages=(clang libclang-rt-14-dev)
