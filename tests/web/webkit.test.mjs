@@ -136,8 +136,10 @@ test('the keyboard alone reaches the controls, acts with Enter and leaves the pa
   await browser.chord(enter);
   await until(async () => /g 74 mm/.test(await browser.run("return document.querySelector('[role=status]').textContent")),
               'the status after Enter');
+  // The picture fills the window between whole multiples: held to the sharp scaling rule.
   const shown = h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
-  assert.equal(h.difference(shown, reference['tab-to-right-enter']), 'equal', 'the ring and the step');
+  assert.equal(h.sharpness(shown, reference['tab-to-right-enter'], await browser.run('return optikPage.picture')),
+               'sharp', 'the ring and the step');
   for (let i = 3; i < h.controlNames.length; ++i) await browser.chord(tab);
   assert.equal(await focused(), 'Ende');
   await browser.chord(tab);
