@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
+#include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -103,32 +104,7 @@ TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnd
 // with Shift+Tab, a press with Enter, Escape, and the key e to end.
 TEST_F(WindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)
 {
-    std::vector<std::string> typed;
-    auto expectTyped = [&](const std::string& what) {
-        expectPicture(headlessPicture([&](HeadlessBackend& b) {
-                          for (const std::string& key : typed) b.typeKey(key, 0);
-                      }),
-                      what.c_str());
-    };
-    for (int control = 1; control <= 9; ++control) {
-        pressKey(*server, "Tab");
-        typed.push_back("\t");
-        expectTyped("Tab number " + std::to_string(control));
-    }
-    keyEvent(*server, "Shift_L", true);
-    pressKey(*server, "Tab");
-    keyEvent(*server, "Shift_L", false);
-    typed.push_back("\xFF\x0F");
-    expectTyped("Shift+Tab: the ring on the focal \"->\"");
-    pressKey(*server, "Return");
-    typed.push_back("\r");
-    expectTyped("Enter on the focal \"->\"");
-    pressKey(*server, "space");
-    typed.push_back(" ");
-    expectTyped("Space on the focal \"->\"");
-    pressKey(*server, "Escape");
-    typed.push_back("\x1B");
-    expectTyped("Escape");
+    walkByKeyboard(*server, [this](const auto& picture, const std::string& what) { expectPicture(picture, what.c_str()); });
     pressKey(*server, "e");
     expectExitStatusZero();
 }

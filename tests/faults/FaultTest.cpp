@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessPicture.h"
-#include "tests/e2e/ProcessorUse.h"
+#include "tests/e2e/HeldButtons.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -513,12 +513,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, Presses, ::testing::ValuesIn(pressCases),
 // Each case holds buttons for a while where no click pass pauses the loop (a right or middle
 // button, two buttons, the left one dragged off the window): the program must not spin
 // meanwhile, and afterwards it goes on as if nothing had been held.
-struct HeldCase {
-    const char* name;
-    std::vector<int> buttons;
-    bool dragOff;  // the pointer leaves the window while they are held
-};
-
 const HeldCase heldCases[] = {
     {"Right", {3}, false},
     {"Middle", {2}, false},
@@ -526,29 +520,12 @@ const HeldCase heldCases[] = {
     {"LeftDraggedOffTheWindow", {1}, true},
 };
 
-void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
-
 class HeldButtons : public FaultTest, public ::testing::WithParamInterface<HeldCase> {};
-
-// Far below the whole core that a spinning loop takes, far above an idle program's share.
-constexpr double heldShareLimit = 0.10;
 
 TEST_P(HeldButtons, TakeNoProcessorWhileHeld)
 {
-    const HeldCase c = GetParam();
-    for (int button : c.buttons) buttonEvent(*server, button, true);
-    if (c.dragOff) movePointer(*server, window, beyondTheWindow.x, beyondTheWindow.y);
-    std::this_thread::sleep_for(Millis(300));  // the press and its pass are over
-
-    ProcessorUse before = processorUse(program->pid());
-    double start = secondsNow();
-    std::this_thread::sleep_for(Millis(2000));
-    ProcessorUse after = processorUse(program->pid());
-    double share = (after.seconds - before.seconds) / (secondsNow() - start);
-    std::cout << c.name << " held: " << share * 100 << " % of a core, "
-              << (after.runs - before.runs) / (secondsNow() - start) << " wake-ups/s (load "
-              << loadAverage() << ")\n";
-    for (int button : c.buttons) buttonEvent(*server, button, false);
+    double share = processorShareWhileHeld(*server, window, program->pid(), GetParam(), beyondTheWindow.x,
+                                           beyondTheWindow.y);
     EXPECT_LT(share, heldShareLimit);
 
     movePointer(*server, window, onTheBench.x, onTheBench.y);

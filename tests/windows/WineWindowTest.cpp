@@ -21,7 +21,8 @@
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/support/SharpRule.h"
-#include "tests/e2e/ProcessorUse.h"
+#include "tests/e2e/HeldButtons.h"
+#include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
 
@@ -126,32 +127,7 @@ TEST_F(WineWindowTest, ClickOnObjectRightKeyGAndUmlautsChangeThePictureAsHeadles
 // with Shift+Tab, presses with Enter and Space, Escape, and the key e to end.
 TEST_F(WineWindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)
 {
-    std::vector<std::string> typed;
-    auto expectTyped = [&](const std::string& what) {
-        expectPicture(headlessPicture([&](HeadlessBackend& b) {
-                          for (const std::string& key : typed) b.typeKey(key, 0);
-                      }),
-                      what.c_str());
-    };
-    for (int control = 1; control <= 9; ++control) {
-        pressKey(*server, "Tab");
-        typed.push_back("\t");
-        expectTyped("Tab number " + std::to_string(control));
-    }
-    keyEvent(*server, "Shift_L", true);
-    pressKey(*server, "Tab");
-    keyEvent(*server, "Shift_L", false);
-    typed.push_back("\xFF\x0F");
-    expectTyped("Shift+Tab: the ring on the focal \"->\"");
-    pressKey(*server, "Return");
-    typed.push_back("\r");
-    expectTyped("Enter on the focal \"->\"");
-    pressKey(*server, "space");
-    typed.push_back(" ");
-    expectTyped("Space on the focal \"->\"");
-    pressKey(*server, "Escape");
-    typed.push_back("\x1B");
-    expectTyped("Escape");
+    walkByKeyboard(*server, [this](const auto& picture, const std::string& what) { expectPicture(picture, what.c_str()); });
     pressKey(*server, "e");
     expectExitStatusZero();
 }
@@ -229,41 +205,17 @@ TEST_F(WineWindowTest, F11GoesFullscreenAndEscapeLeaves)
 }
 // Buttons held where the loop makes no pause of its own (a right button, two buttons, the left
 // one dragged off the window): the program must not spin meanwhile, and goes on afterwards.
-struct HeldCase {
-    const char* name;
-    std::vector<int> buttons;
-    bool dragOff;
-};
-
 const HeldCase heldCases[] = {
     {"Right", {3}, false},
     {"LeftAndRight", {1, 3}, false},
     {"LeftDraggedOffTheWindow", {1}, true},
 };
 
-void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
-
 class WineHeldButtons : public WineWindowTest, public ::testing::WithParamInterface<HeldCase> {};
-
-// Far below the whole core that a spinning loop takes, far above an idle program's share.
-constexpr double heldShareLimit = 0.10;
 
 TEST_P(WineHeldButtons, TakeNoProcessorWhileHeld)
 {
-    const HeldCase c = GetParam();
-    for (int button : c.buttons) buttonEvent(*server, button, true);
-    if (c.dragOff) movePointer(*server, window, pageW + 300, pageH + 300);
-    std::this_thread::sleep_for(Millis(300));  // the press and its pass are over
-
-    ProcessorUse before = processorUse(running->pid());
-    double start = secondsNow();
-    std::this_thread::sleep_for(Millis(2000));
-    ProcessorUse after = processorUse(running->pid());
-    double share = (after.seconds - before.seconds) / (secondsNow() - start);
-    std::cout << c.name << " held: " << share * 100 << " % of a core, "
-              << (after.runs - before.runs) / (secondsNow() - start) << " wake-ups/s (load "
-              << loadAverage() << ")\n";
-    for (int button : c.buttons) buttonEvent(*server, button, false);
+    double share = processorShareWhileHeld(*server, window, running->pid(), GetParam(), pageW + 300, pageH + 300);
     EXPECT_LT(share, heldShareLimit);
 
     movePointer(*server, window, 400, 200);
