@@ -1,8 +1,8 @@
 // The Win32 window on the main thread: made hidden at start, shown with the first picture,
-// painted from the last presented page (filling the window or, after F11, the screen; 1:1
-// and whole multiples exact, sharp in between by the shared scaler, smooth below 1 x,
-// letterboxed black), and its messages turned into key strings and pointer state for the
-// program.
+// painted from the last presented page (filling the window or, after F11, the screen that
+// it is on; 1:1 and whole multiples exact, in between the picture that the program's thread
+// scaled sharply, smooth below 1 x, letterboxed black), and its messages turned into key
+// strings and pointer state for the program.
 #include "platform/windows/Win32Window.h"
 
 #include <windowsx.h>
