@@ -1,8 +1,8 @@
 // The Win32 window on the main thread: made hidden at start, shown with the first picture,
-// painted from the last presented page (filling the window or, after F11, the screen; 1:1
-// and whole multiples exact, sharp in between by the shared scaler, smooth below 1 x,
-// letterboxed black), and its messages turned into key strings and pointer state for the
-// program.
+// painted from the last presented page (filling the window or, after F11, the screen that
+// it is on; 1:1 and whole multiples exact, in between the picture that the program's thread
+// scaled sharply, smooth below 1 x, letterboxed black), and its messages turned into key
+// strings and pointer state for the program.
 #include "platform/windows/Win32Window.h"
 
 #include <windowsx.h>
@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "platform/common/PictureFit.h"
-#include "platform/common/SharpScale.h"
 #include "platform/windows/WindowsKeys.h"
 
 namespace {
@@ -191,16 +190,6 @@ BITMAPINFO WindowsBackend::Window::pageBitmap(int width, int height)
     return info;
 }
 
-void WindowsBackend::Window::prepareScaled(int width, int height)
-{
-    if (!scaledStale && scaledW == width && scaledH == height) return;
-    scaled.resize(static_cast<std::size_t>(width) * height);
-    scaleSharp(picture, pageW, pageH, width, height, scaled);
-    scaledW = width;
-    scaledH = height;
-    scaledStale = false;
-}
-
 void WindowsBackend::Window::fillBlack(HDC dc, int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top) return;
@@ -210,36 +199,58 @@ void WindowsBackend::Window::fillBlack(HDC dc, int left, int top, int right, int
 
 void WindowsBackend::Window::paint(HDC dc)
 {
-    PictureFit fit = fitPicture(clientW, clientH, pageW, pageH);
-    if (!hasPicture || fit.width <= 0) {
-        fillBlack(dc, 0, 0, clientW, clientH);
+    // Under the lock only what is painted is taken: the program's newest scaled picture by a
+    // swap, or a copy of the page; the system copies and stretches it after.
+    PictureFit fit{};
+    int width = 0;
+    int height = 0;
+    int sourceW = 0;
+    int sourceH = 0;
+    const std::uint32_t* source = nullptr;
+    {
+        std::lock_guard guard(lock);
+        width = clientW;
+        height = clientH;
+        fit = fitPicture(width, height, pageW, pageH);
+        if (hasPicture && fit.width > 0) {
+            if (scaledFit(fit) && scaledW == fit.width && scaledH == fit.height) {
+                if (scaledFresh) {
+                    shownScaled.swap(scaled);
+                    scaledFresh = false;
+                }
+                source = shownScaled.data();
+                sourceW = fit.width;
+                sourceH = fit.height;
+            } else {
+                shownPage.assign(picture.begin(), picture.end());
+                source = shownPage.data();
+                sourceW = pageW;
+                sourceH = pageH;
+            }
+        }
+    }
+    if (!source) {
+        fillBlack(dc, 0, 0, width, height);
         return;
     }
-    fillBlack(dc, 0, 0, clientW, fit.y);
-    fillBlack(dc, 0, fit.y + fit.height, clientW, clientH);
+    fillBlack(dc, 0, 0, width, fit.y);
+    fillBlack(dc, 0, fit.y + fit.height, width, height);
     fillBlack(dc, 0, fit.y, fit.x, fit.y + fit.height);
-    fillBlack(dc, fit.x + fit.width, fit.y, clientW, fit.y + fit.height);
-    if (fit.exact && fit.whole == 1) {
-        BITMAPINFO info = pageBitmap(pageW, pageH);
-        SetDIBitsToDevice(dc, fit.x, fit.y, static_cast<DWORD>(pageW), static_cast<DWORD>(pageH), 0, 0,
-                          0, static_cast<UINT>(pageH), picture.data(), &info, DIB_RGB_COLORS);
+    fillBlack(dc, fit.x + fit.width, fit.y, width, fit.y + fit.height);
+    BITMAPINFO info = pageBitmap(sourceW, sourceH);
+    // 1:1, and between whole multiples the shared scaler's picture, sharp by its rule; the
+    // system's stretching filters (HALFTONE) reach beyond a pixel's own area.
+    if (sourceW == fit.width && sourceH == fit.height) {
+        SetDIBitsToDevice(dc, fit.x, fit.y, static_cast<DWORD>(sourceW), static_cast<DWORD>(sourceH), 0, 0, 0,
+                          static_cast<UINT>(sourceH), source, &info, DIB_RGB_COLORS);
         return;
     }
-    // Between whole multiples the shared scaler's picture, sharp by its rule; the system's
-    // stretching filters (HALFTONE) reach beyond a pixel's own area.
-    if (!fit.exact && fit.whole >= 1) {
-        prepareScaled(fit.width, fit.height);
-        BITMAPINFO info = pageBitmap(fit.width, fit.height);
-        SetDIBitsToDevice(dc, fit.x, fit.y, static_cast<DWORD>(fit.width), static_cast<DWORD>(fit.height),
-                          0, 0, 0, static_cast<UINT>(fit.height), scaled.data(), &info, DIB_RGB_COLORS);
-        return;
-    }
-    // Exact multiples copy every page pixel to a sharp square; below 1 x smooth.
-    SetStretchBltMode(dc, fit.exact ? COLORONCOLOR : HALFTONE);
+    // Exact multiples copy every page pixel to a sharp square, and so does a size the
+    // program has not scaled for yet, roughly; below 1 x smooth.
+    SetStretchBltMode(dc, fit.whole >= 1 ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    BITMAPINFO info = pageBitmap(pageW, pageH);
-    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, pageW, pageH, picture.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, sourceW, sourceH, source, &info, DIB_RGB_COLORS,
+                  SRCCOPY);
 }
 
 void WindowsBackend::Window::queueKey(std::string key)
@@ -384,19 +395,48 @@ std::pair<int, int> WindowsBackend::Window::pageSize()
     return {pageW, pageH};
 }
 
-void WindowsBackend::Window::resized(int width, int height)
+void WindowsBackend::Window::clientResized(int width, int height)
 {
-    std::lock_guard guard(lock);
-    clientW = width;
-    clientH = height;
+    {
+        std::lock_guard guard(lock);
+        if (clientW == width && clientH == height) return;
+        clientW = width;
+        clientH = height;
+    }
+    if (resized) SetEvent(resized);
 }
 
 // The system's suggestion keeps the window's size in the user's eyes, also one they sized or
 // snapped themselves; the picture is fitted into whatever client area follows.
 void WindowsBackend::Window::dpiChanged(HWND window, const RECT& suggested)
 {
+    if (fullscreen) {
+        coverMonitor(window, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+        return;
+    }
     SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowsBackend::Window::coverMonitor(HWND window, HMONITOR monitor)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT now{};
+    if (!GetMonitorInfoW(monitor, &info) || !GetWindowRect(window, &now)) return;
+    const RECT& screen = info.rcMonitor;
+    if (EqualRect(&now, &screen)) return;
+    // The move's own WM_WINDOWPOSCHANGED must not ask for another.
+    covering = true;
+    SetWindowPos(window, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                 SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    covering = false;
+}
+
+void WindowsBackend::Window::followMonitor(HWND window)
+{
+    if (!fullscreen || IsIconic(window)) return;
+    coverMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 void WindowsBackend::Window::followFullscreenKey(HWND window, WPARAM key)
@@ -438,10 +478,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
     case WM_PAINT: {
         PAINTSTRUCT paintInfo;
         HDC dc = BeginPaint(window, &paintInfo);
-        {
-            std::lock_guard guard(lock);
-            paint(dc);
-        }
+        paint(dc);
         EndPaint(window, &paintInfo);
         return true;
     }
@@ -449,9 +486,22 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         result = 1;  // painting covers the whole client area
         return true;
     case WM_SIZE:
-        resized(LOWORD(lParam), HIWORD(lParam));
+        clientResized(LOWORD(lParam), HIWORD(lParam));
         InvalidateRect(window, nullptr, FALSE);
         return true;
+    case WM_WINDOWPOSCHANGED: {
+        // Followed up after the system's own handling, which sends WM_SIZE for this change.
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        bool movedOrSized = (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+        if (fullscreen && !covering && movedOrSized) PostMessageW(window, followMonitorMessage, 0, 0);
+        return false;
+    }
+    case followMonitorMessage:
+        followMonitor(window);
+        return true;
+    case WM_DISPLAYCHANGE:
+        followMonitor(window);
+        return false;
     case WM_GETMINMAXINFO:
         smallestSize(window, *reinterpret_cast<MINMAXINFO*>(lParam));
         return true;

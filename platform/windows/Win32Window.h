@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/common/PictureFit.h"
 #include "platform/common/PollPacer.h"
 #include "platform/windows/WindowsBackend.h"
 
@@ -41,6 +43,7 @@ const NewerFunctions& newer();
 inline constexpr UINT showMessage = WM_APP + 1;       // the program asks for the window to appear
 inline constexpr UINT endMessage = WM_APP + 2;        // the program ends; wParam is its status
 inline constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
+inline constexpr UINT followMonitorMessage = WM_APP + 4;  // fullscreen: cover the window's screen again
 // The window is made for this page before the program asks for it, so that the system's
 // window set-up runs while the program draws its first frame; open adjusts it to the page
 // the program asks for.
@@ -56,6 +59,7 @@ struct WindowsBackend::Window {
     HANDLE windowReady = nullptr;   // the window exists (or could not be made)
     HANDLE inputArrived = nullptr;  // a key or pointer change was queued
     HANDLE timer = nullptr;         // the program thread's waitable timer
+    HANDLE resized = nullptr;       // the client area changed size: the picture is scaled anew
 
     // Guarded by lock from here on.
     std::mutex lock;
@@ -79,19 +83,31 @@ struct WindowsBackend::Window {
     bool touchHolds = false;
     int clientW = 0;
     int clientH = 0;
-    std::vector<std::uint32_t> picture;     // the last presented page
+    // The last presented page, and that page scaled sharply to scaledW x scaledH, the
+    // picture's size in the client area between whole multiples. The program's thread makes
+    // both and may read picture and the size without the lock, being their only writer; the
+    // window's thread takes a copy of the page, or the scaled picture while it is fresh.
+    std::vector<std::uint32_t> picture;
     bool hasPicture = false;
-    std::vector<std::uint32_t> scaled;      // the page scaled sharply to the picture's size
+    std::vector<std::uint32_t> scaled;
     int scaledW = 0;
     int scaledH = 0;
-    bool scaledStale = true;
+    bool scaledFresh = false;               // scaled not yet taken by the window's thread
+
+    // Main thread only: what it paints from, taken under the lock and drawn outside it.
+    std::vector<std::uint32_t> shownScaled;
+    std::vector<std::uint32_t> shownPage;
 
     // Main thread only: fullscreen, and where the window was before it.
     bool fullscreen = false;
+    bool covering = false;                  // the window is being moved over its screen
     LONG_PTR styleBeforeFullscreen = 0;
     WINDOWPLACEMENT placeBeforeFullscreen{};
 
-    // Program thread only.
+    // Program thread only: the buffers that the next page and picture are made in, outside
+    // the lock, and then swapped in.
+    std::vector<std::uint32_t> nextPicture;
+    std::vector<std::uint32_t> nextScaled;
     bool windowSeen = false;
     bool showRequested = false;
     PollPacer pacer;
@@ -124,12 +140,12 @@ struct WindowsBackend::Window {
 
     static BITMAPINFO pageBitmap(int width, int height);
 
-    // The page scaled to width x height by the shared sharp scaler.
-    void prepareScaled(int width, int height);
-
     static void fillBlack(HDC dc, int left, int top, int right, int bottom);
 
-    // Draws the page into the whole client area, letterboxed black. Holds the lock.
+    // Draws the page into the whole client area, letterboxed black: 1:1 and whole multiples
+    // from the page, between them the program's scaled picture. Scales nothing: until the
+    // program has scaled the page for a new size, the page is stretched by its nearest pixels
+    // there. Takes the lock only to take what it draws.
     void paint(HDC dc);
 
     // --- main thread: input ----------------------------------------------------------------
@@ -162,11 +178,20 @@ struct WindowsBackend::Window {
 
     std::pair<int, int> pageSize();
 
-    void resized(int width, int height);
+    // Tells the program's thread when the size changes, which then scales the picture anew.
+    void clientResized(int width, int height);
 
     // Moved to a screen of another scaling: the window takes the rectangle the system
-    // suggests.
+    // suggests; in fullscreen it covers the screen that rectangle lies on.
     void dpiChanged(HWND window, const RECT& suggested);
+
+    // In fullscreen: the window over the whole of monitor, unless it is there already.
+    void coverMonitor(HWND window, HMONITOR monitor);
+
+    // In fullscreen, after the window was moved (to another screen by the keyboard, or by the
+    // system when a screen came or went, or changed its size): the window covers the screen
+    // it is on again. Minimised, it is left alone.
+    void followMonitor(HWND window);
 
     void smallestSize(HWND window, MINMAXINFO& limits);
 
@@ -185,6 +210,26 @@ struct WindowsBackend::Window {
     bool windowOpen();
 
     void requestShow();
+
+    // Whether a picture of this fit is the page scaled by the shared scaler (between whole
+    // multiples) rather than copied or stretched by the system.
+    static bool scaledFit(const PictureFit& fit);
+
+    // The fit of the page in the client area as it is now.
+    PictureFit currentFit();
+
+    // Takes a page (pageW x pageH) as the window's picture: copies it and, between whole
+    // multiples, scales it to the client area, both outside the lock, then swaps them in.
+    void handOver(std::span<const std::uint32_t> page);
+
+    // Scales the last page anew when the client area's size no longer matches the picture;
+    // true when it did.
+    bool rescale();
+
+    // Waits until handle is signalled (true) or milliseconds have passed (false; INFINITE: no
+    // limit), scaling the picture anew whenever the window changes size meanwhile. Without a
+    // handle it only waits out the time.
+    bool waitFor(HANDLE handle, DWORD milliseconds);
 
     // Moves queued keys into the buffer; true when any input arrived since the last call.
     bool drain(KeyBuffer& buffer);

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/common/PictureFit.h"
+#include "platform/common/SharpScale.h"
 
 namespace {
 
@@ -94,9 +95,84 @@ bool WindowsBackend::Window::buttonDown(bool& pressPending)
 
 void WindowsBackend::Window::awaitInput(KeyBuffer& buffer, DWORD milliseconds)
 {
-    if (WaitForSingleObject(inputArrived, milliseconds) != WAIT_OBJECT_0) return;
+    if (!waitFor(inputArrived, milliseconds)) return;
     drain(buffer);
     pacer.eventArrived();
+}
+
+bool WindowsBackend::Window::scaledFit(const PictureFit& fit)
+{
+    return !fit.exact && fit.whole >= 1;
+}
+
+PictureFit WindowsBackend::Window::currentFit()
+{
+    std::lock_guard guard(lock);
+    return fitPicture(clientW, clientH, pageW, pageH);
+}
+
+void WindowsBackend::Window::handOver(std::span<const std::uint32_t> page)
+{
+    PictureFit fit = currentFit();
+    nextPicture.assign(page.begin(), page.end());
+    bool scale = scaledFit(fit);
+    if (scale) {
+        nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
+        scaleSharp(nextPicture, pageW, pageH, fit.width, fit.height, nextScaled);
+    }
+    std::lock_guard guard(lock);
+    picture.swap(nextPicture);
+    hasPicture = true;
+    if (scale) scaled.swap(nextScaled);
+    scaledW = scale ? fit.width : 0;
+    scaledH = scale ? fit.height : 0;
+    scaledFresh = scale;
+}
+
+bool WindowsBackend::Window::rescale()
+{
+    if (!hasPicture) return false;
+    PictureFit fit = currentFit();
+    if (!scaledFit(fit) || (scaledW == fit.width && scaledH == fit.height)) return false;
+    nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
+    scaleSharp(picture, pageW, pageH, fit.width, fit.height, nextScaled);
+    {
+        std::lock_guard guard(lock);
+        scaled.swap(nextScaled);
+        scaledW = fit.width;
+        scaledH = fit.height;
+        scaledFresh = true;
+    }
+    if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+    return true;
+}
+
+bool WindowsBackend::Window::waitFor(HANDLE handle, DWORD milliseconds)
+{
+    const std::uint64_t start = steadyMilliseconds();
+    HANDLE handles[2];
+    DWORD count = 0;
+    if (handle) handles[count++] = handle;
+    const DWORD resizedIndex = count;
+    if (resized) handles[count++] = resized;
+    for (;;) {
+        DWORD left = milliseconds;
+        if (milliseconds != INFINITE) {
+            std::uint64_t gone = steadyMilliseconds() - start;
+            left = gone >= milliseconds ? 0 : milliseconds - static_cast<DWORD>(gone);
+        }
+        if (count == 0) {
+            Sleep(left);
+            return false;
+        }
+        DWORD which = WaitForMultipleObjects(count, handles, FALSE, left);
+        if (handle && which == WAIT_OBJECT_0) return true;
+        if (resized && which == WAIT_OBJECT_0 + resizedIndex) {
+            rescale();
+            continue;
+        }
+        return false;
+    }
 }
 
 void WindowsBackend::Window::createTimer()
@@ -143,7 +219,8 @@ int WindowsBackend::run(void (*program)())
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's message queue
     w.windowReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     w.inputArrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!w.windowReady || !w.inputArrived) return 1;
+    w.resized = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!w.windowReady || !w.inputArrived || !w.resized) return 1;
     static ProgramStart start{};
     start.program = program;
     HANDLE thread = CreateThread(nullptr, programStackBytes, programThread, &start,
@@ -199,25 +276,22 @@ bool WindowsBackend::open(int width, int height, const std::string& title, std::
     return true;
 }
 
+// The picture is scaled here, on the program's thread, and only copied to the screen by the
+// window's thread, which so never keeps input or a present waiting behind the scaler.
 void WindowsBackend::present(std::span<const std::uint32_t> pixels)
 {
     Window& w = *window_;
     if (!w.windowOpen()) return;
     std::size_t count = static_cast<std::size_t>(w.pageW) * w.pageH;
     if (pixels.size() < count) return;
-    {
-        std::lock_guard guard(w.lock);
-        // The window appears with the first picture, not with the blank pages that come
-        // before it; at the latest it appears when the program turns to its input.
-        if (!w.hasPicture) {
-            bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
-                                     [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
-            if (blank) return;
-        }
-        w.picture.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count));
-        w.hasPicture = true;
-        w.scaledStale = true;
+    // The window appears with the first picture, not with the blank pages that come before
+    // it; at the latest it appears when the program turns to its input.
+    if (!w.hasPicture) {
+        bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                                 [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+        if (blank) return;
     }
+    w.handOver(pixels.first(count));
     InvalidateRect(w.hwnd, nullptr, FALSE);
     w.requestShow();
 }
@@ -279,9 +353,9 @@ void WindowsBackend::sleep(int milliseconds)
     if (milliseconds > 0) {
         w.createTimer();
         if (w.timer && w.armTimer(milliseconds))
-            WaitForSingleObject(w.timer, INFINITE);
+            w.waitFor(w.timer, INFINITE);
         else
-            Sleep(static_cast<DWORD>(milliseconds));  // no timer to be had: the coarse sleep
+            w.waitFor(nullptr, static_cast<DWORD>(milliseconds));  // no timer to be had: the coarse sleep
     }
     w.pacer.slept();
 }
