@@ -215,7 +215,7 @@ TEST_F(Route, HeldSpaceRepeatsOncePerPauseAndStopsWhenLetGo)
     tabTo(objectLeftButton);
     const std::uint64_t start = now();
     backend.typeKey(" ", start);
-    for (std::uint64_t at = start + 500; at < start + 1500; at += 33) backend.typeKey(" ", at);
+    for (std::uint64_t at = start + 500; at < start + 1500; at += 33) backend.typeRepeat(" ", at);
     std::vector<std::uint64_t> acted;
     while (!backend.scriptDone() || acted.empty() || now() < start + 1700) {
         const int before = bench.objectX;
@@ -236,7 +236,7 @@ TEST_F(Route, AKeyDuringThePauseEndsItAndIsTheNextPassesKey)
     tabTo(sizeUpButton);
     const std::uint64_t start = now();
     backend.typeKey(" ", start);
-    backend.typeKey(" ", start + 20);  // a repeat: swallowed
+    backend.typeRepeat(" ", start + 20);  // swallowed
     backend.typeKey("g", start + 70);
     passWithMouse(700, 200, noButton);
     EXPECT_EQ(now(), start + 100);
@@ -244,6 +244,43 @@ TEST_F(Route, AKeyDuringThePauseEndsItAndIsTheNextPassesKey)
     passWithMouse(700, 200, noButton);
     EXPECT_EQ(bench.lastKey, "g");
     EXPECT_EQ(bench.objectHeight, 106);
+}
+
+// Real presses of Enter, however fast, each act: no keyboard repeats before 250 ms, and only
+// what the platform marks as a repeat is one. Presses 1 ms apart still count.
+TEST_F(Route, FastPressesOfTheSameKeyEachAct)
+{
+    for (const std::uint64_t apartMs : {125u, 100u, 60u, 1u}) {
+        resetBench();
+        composeFrame();
+        resetKeyboardRoute();
+        tabTo(objectLeftButton);
+        const std::uint64_t start = now();
+        for (int i = 0; i < 10; ++i) backend.typeKey("\r", start + i * apartMs);
+        for (int pass = 0; pass < 40; ++pass) passWithMouse(700, 200, noButton);
+        EXPECT_EQ(bench.objectX, 100 - 10 * 4) << apartMs << " ms apart";
+    }
+}
+
+// A held Enter on "Info" shows the card steadily, as a held mouse button does: its repeats
+// neither end the card's hold nor pile up behind it.
+TEST_F(Route, HeldEnterOnInfoShowsTheCardSteadily)
+{
+    tabTo(infoButton);
+    const std::uint64_t start = now();
+    backend.typeKey("\r", start);
+    for (std::uint64_t at = start + 500; at < start + 6000; at += 33) backend.typeRepeat("\r", at);
+    passWithMouse(700, 200, noButton);
+    EXPECT_GE(now(), start + 5000) << "the card's hold ended early";
+    int cards = 1;
+    while (now() < start + 6000) {
+        passWithMouse(700, 200, noButton);
+        if (bench.lastKey == "1") ++cards;
+    }
+    EXPECT_EQ(cards, 2) << "shown at the press and again after its five seconds";
+    EXPECT_GE(now(), start + 10000);  // the second card holds its five seconds too
+    passWithMouse(700, 200, noButton);
+    EXPECT_EQ(readKey(), "") << "repeats left queued behind the card";
 }
 
 // The browser's accessible buttons move the focus by their own key strings.
