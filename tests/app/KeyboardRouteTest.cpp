@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/HeadlessPicture.h"
 
 namespace {
 
@@ -56,17 +59,25 @@ TEST_F(Route, FramesWithoutTabAreTheFramesOfTheProgramWithoutTheRoute)
         0x971014e5301ff5d3ull, 0xf82ddf61d226df12ull, 0xebed098fc4723e08ull,
         0xf82ddf61d226df12ull, 0x29ffabef2bdfc928ull,
     };
-    std::vector<std::uint64_t> seen{fingerprint(frame())};
+    std::vector<std::vector<std::uint32_t>> frames{frame()};
     for (const char* key : {"\r", " ", "\x1B", "g", "\r", "k"}) {
         keyPass(key);
-        seen.push_back(fingerprint(frame()));
+        frames.push_back(frame());
     }
     for (PanelControl control : {objectLeftButton, objectRightButton, sizeDownButton, sizeUpButton,
                                  focalLeftButton, focalRightButton, startPositionButton}) {
         clickPass(control);
-        seen.push_back(fingerprint(frame()));
+        frames.push_back(frame());
     }
+    std::vector<std::uint64_t> seen;
+    for (const auto& shown : frames) seen.push_back(fingerprint(shown));
     EXPECT_EQ(seen, std::vector<std::uint64_t>(std::begin(expected), std::end(expected)));
+    // Frames that must be alike are compared pixel by pixel, so that a difference says where.
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        for (std::size_t j = i + 1; j < frames.size() && j < std::size(expected); ++j)
+            if (expected[i] == expected[j])
+                EXPECT_EQ(describeDifference(frames[j], frames[i], 800), "equal")
+                    << "frame " << j << " against frame " << i;
     EXPECT_EQ(panelFocus.control, noFocus);
 }
 
@@ -362,8 +373,17 @@ TEST_F(Route, TheRingStandsOnTheOuterBevelOfButtonsAndRoundTheInfoCircle)
     const RingBox info = focusRingBox(infoButton);
     EXPECT_EQ((std::vector<int>{info.left, info.top, info.right, info.bottom}),
               (std::vector<int>{146, 318, 166, 340}));
-    // Red of "Ende" against the ring: at least 3 : 1.
-    EXPECT_GE(contrast(0xFF0000, 0x000000), 3.0);
+    // The face of "Ende" as drawn (its most common colour inside the ring) against the ring's
+    // black: at least 3 : 1.
+    const std::vector<std::uint32_t> shown = frame();
+    std::map<std::uint32_t, int> colours;
+    for (int y = ende.top + focusRingWidth; y <= ende.bottom - focusRingWidth; ++y)
+        for (int x = ende.left + focusRingWidth; x <= ende.right - focusRingWidth; ++x)
+            ++colours[shown[static_cast<std::size_t>(y) * 800 + x] & 0xFFFFFF];
+    const auto face = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(face->first, 0xFF0000u) << "the face of Ende is not its red";
+    EXPECT_GE(contrast(face->first, 0x000000), 3.0);
 }
 
 }  // namespace
