@@ -47,9 +47,10 @@ void pauseThroughRepeats(const std::string& pressed)
 {
     for (int waited = 0; waited < clickPauseMs; waited += pauseSliceMs) {
         timedWait(pauseSliceMs);
-        for (std::string key = readArrivedKey(); !key.empty(); key = readArrivedKey()) {
-            if (key == pressed) continue;
-            carried = std::move(key);
+        for (ArrivedKey arrived = readArrivedKey(); !arrived.key.empty();
+             arrived = readArrivedKey()) {
+            if (arrived.repeat && arrived.key == pressed) continue;
+            carried = std::move(arrived.key);
             return;
         }
     }

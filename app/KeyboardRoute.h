@@ -32,10 +32,11 @@ void resetKeyboardRoute();
 std::string nextKey();
 // Applies bench.lastKey when it is a key of the route (or a focus key of the browser's
 // accessible buttons, PanelFocus.h). A press keeps the key string, or the redraw token when
-// the control acted, and pauses clickPauseMs; repeats of the pressed key that arrive during
-// the pause are its auto-repeat and are swallowed, so a held key acts once per pause like a
-// held button, and nothing is left queued when it is let go. Any other key ends the pause
-// and is the next pass's key.
+// the control acted, and pauses clickPauseMs; the pressed key's auto-repeats (as the platform
+// marks them) that arrive during the pause are swallowed, so a held key acts once per pause
+// like a held button, and nothing is left queued when it is let go. Any other key, and a
+// real press of the same key, ends the pause and is the next pass's key: fast presses all
+// count.
 void applyKeyboardRoute();
 // Draws the ring round the focused control on the work page; nothing while it is hidden.
 void drawKeyboardFocus();

@@ -75,17 +75,25 @@ void putImage(int x, int y, std::span<const std::uint32_t> image, bool transpare
     };
     Rect placed{x, y, farEdge(x, header.width), farEdge(y, header.height)};
     Rect visible = placed.intersect(canvas.bounds());
+    // Nothing visible: no offset into the image may even be formed (it could lie gigabytes
+    // past it).
+    if (visible.empty()) return;
+    const auto columns = static_cast<std::size_t>(visible.right - visible.left + 1);
     for (int py = visible.top; py <= visible.bottom; ++py) {
         // Offsets in 64 bits: x and y may lie anywhere in int's range, far left of the window.
         auto rowOffset = static_cast<std::size_t>(static_cast<long long>(py) - y);
         auto columnOffset = static_cast<std::size_t>(static_cast<long long>(visible.left) - x);
-        const std::uint32_t* source = image.data() + imageHeaderWords + rowOffset * header.pitch + columnOffset;
+        // A checked view of the row's visible part: checked builds stop on any offset
+        // outside the image.
+        std::span<const std::uint32_t> row =
+            image.subspan(imageHeaderWords + rowOffset * header.pitch + columnOffset, columns);
         std::uint32_t* target = &canvas.at(visible.left, py);
-        for (int px = visible.left; px <= visible.right; ++px, ++source, ++target) {
+        for (std::uint32_t source : row) {
             if (!transparent)
-                *target = *source;
-            else if ((*source & rgbMask) != keyColour)
-                *target = *source & rgbMask;
+                *target = source;
+            else if ((source & rgbMask) != keyColour)
+                *target = source & rgbMask;
+            ++target;
         }
     }
 }

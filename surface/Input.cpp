@@ -32,12 +32,13 @@ std::string readKey()
     return s.keys.pop();
 }
 
-std::string readArrivedKey()
+ArrivedKey readArrivedKey()
 {
     SurfaceState& s = surfaceState();
     pump(true);
     s.seenArrivals = s.keys.arrivals();
-    return s.keys.pop();
+    const bool repeat = s.keys.frontIsRepeat();
+    return {s.keys.pop(), repeat};
 }
 
 MouseState pollMouse()

@@ -1,5 +1,6 @@
 // The surface's key buffer: at most 15 key strings; a key pushed onto a full buffer
-// drops the oldest.
+// drops the oldest. Each key remembers whether the platform marked it as the auto-repeat of
+// a held key; only a real press counts as an arrival that ends a timed wait.
 #pragma once
 
 #include <array>
@@ -10,15 +11,17 @@ class KeyBuffer {
 public:
     static constexpr std::size_t capacity = 15;
 
-    void push(std::string key)
+    void push(std::string key, bool repeat = false)
     {
         if (count_ == capacity) {
             head_ = (head_ + 1) % capacity;
             --count_;
         }
-        keys_[(head_ + count_) % capacity] = std::move(key);
+        const std::size_t at = (head_ + count_) % capacity;
+        keys_[at] = std::move(key);
+        repeats_[at] = repeat;
         ++count_;
-        ++arrivals_;
+        if (!repeat) ++arrivals_;
     }
 
     // The oldest key, or the empty string when none waits.
@@ -31,14 +34,18 @@ public:
         return key;
     }
 
+    // Whether the oldest key is an auto-repeat; false when none waits.
+    bool frontIsRepeat() const { return count_ > 0 && repeats_[head_]; }
+
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
-    // Counts every key ever pushed; a change tells that a key arrived.
+    // Counts every real press ever pushed; a change tells that a key was pressed.
     std::size_t arrivals() const { return arrivals_; }
     void clear() { *this = KeyBuffer{}; }
 
 private:
     std::array<std::string, capacity> keys_{};
+    std::array<bool, capacity> repeats_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;
     std::size_t arrivals_ = 0;

@@ -48,4 +48,6 @@ std::string fixedText(double value, int digits)
 }  // namespace
 
 std::string numberToText(float value) { return fixedText(value, 7); }
-std::string numberToText(double value) { return fixedText(value, 16); }
+// 15 digits, all that a double carries exactly in decimal: a 16th is binary noise (9.8 would
+// show as 9.800000000000001).
+std::string numberToText(double value) { return fixedText(value, 15); }

@@ -116,20 +116,26 @@ struct MouseState {
 // The next key string: empty when none waits; one code page 437 byte for a character;
 // 0xFF and a scan-code byte for a special key; 0xFF, 'k' for the window's close button.
 std::string readKey();
+// A key string and whether the platform marked it as the auto-repeat of a held key.
+struct ArrivedKey {
+    std::string key;
+    bool repeat = false;
+};
 // Like readKey, but takes only the keys that have already arrived: it never waits for the
 // window's events, so a polling wait can look at the key buffer without stretching itself.
-std::string readArrivedKey();
+ArrivedKey readArrivedKey();
 // The last pointer state; all fields -1 while the window is inactive or the pointer outside.
 MouseState pollMouse();
 // Waits ms milliseconds. From 100 ms on it waits in 50 ms slices while more than 50 ms
-// remain and returns before a slice once a key arrived since the last readKey or check;
-// the key stays queued. Mouse events never end a wait.
+// remain and returns before a slice once a key was pressed since the last readKey or check;
+// the key stays queued. The auto-repeat of a held key is no press, and mouse events never
+// end a wait.
 void timedWait(int milliseconds);
 // Closes the window and ends the process with code.
 [[noreturn]] void endProcess(int code);
 
 // Fixed-notation decimal text, no trailing zeros or point, no leading blank:
-// 7 significant digits for float, 16 for double.
+// 7 significant digits for float, 15 for double.
 std::string numberToText(float value);
 std::string numberToText(double value);
 

@@ -12,12 +12,17 @@ constexpr MouseState pointerAway{-1, -1, -1, -1, -1};
 
 void HeadlessBackend::typeKey(std::string key, std::uint64_t atMs)
 {
-    schedule({std::max(atMs, now_), true, std::move(key), pointerAway});
+    schedule({std::max(atMs, now_), true, std::move(key), false, pointerAway});
+}
+
+void HeadlessBackend::typeRepeat(std::string key, std::uint64_t atMs)
+{
+    schedule({std::max(atMs, now_), true, std::move(key), true, pointerAway});
 }
 
 void HeadlessBackend::setMouse(MouseState state, std::uint64_t atMs)
 {
-    schedule({std::max(atMs, now_), false, {}, state});
+    schedule({std::max(atMs, now_), false, {}, false, state});
 }
 
 // In time order; events of equal time keep the order they were scripted in.
@@ -53,7 +58,7 @@ void HeadlessBackend::deliverDue(KeyBuffer& keys)
     while (!script_.empty() && script_.front().at <= now_) {
         Event& event = script_.front();
         if (event.isKey) {
-            keys.push(std::move(event.key));
+            keys.push(std::move(event.key), event.repeat);
         } else {
             mouse_ = event.mouse;
             if (mouse_.buttons > 0) heldButtons_ |= mouse_.buttons;

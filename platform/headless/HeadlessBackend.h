@@ -28,6 +28,8 @@ class HeadlessBackend final : public Backend {
 public:
     // Script: a key string or a mouse state that arrives at virtual time atMs (now if earlier).
     void typeKey(std::string key, std::uint64_t atMs = 0);
+    // The auto-repeat of a held key, marked as the platforms mark it.
+    void typeRepeat(std::string key, std::uint64_t atMs);
     void setMouse(MouseState state, std::uint64_t atMs = 0);
     // Polls allowed to find an empty script before HeadlessStalled is thrown.
     void setStallLimit(int polls) { stallLimit_ = polls; }
@@ -56,6 +58,7 @@ private:
         std::uint64_t at;
         bool isKey;
         std::string key;
+        bool repeat = false;
         MouseState mouse;
     };
     void deliverDue(KeyBuffer& keys);

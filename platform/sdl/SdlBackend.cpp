@@ -172,6 +172,7 @@ struct SdlBackend::Window {
     bool needsRedraw = false;           // set from the event watch: exposed, resized, reset
     int pageW = 0;
     int pageH = 0;
+    bool textIsRepeat = false;          // SDL marks the key down of a repeat, not its text
     // The pointer as the queued events tell it, in their order, so that a press is judged
     // by the focus and place it had when it happened, not by what followed in the same batch.
     bool focused = false;
@@ -325,15 +326,18 @@ struct SdlBackend::Window {
     {
         switch (event.type) {
         case SDL_TEXTINPUT:
-            for (char byte : cp437FromUtf8(event.text.text)) keys.push(std::string(1, byte));
+            // The text of the key down just before it, and a repeat when that was one.
+            for (char byte : cp437FromUtf8(event.text.text))
+                keys.push(std::string(1, byte), textIsRepeat);
             break;
         case SDL_KEYDOWN: {
+            textIsRepeat = event.key.repeat != 0;
             if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
             bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             std::string key =
                 keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock, shift);
-            if (!key.empty()) keys.push(std::move(key));
+            if (!key.empty()) keys.push(std::move(key), event.key.repeat != 0);
             break;
         }
         case SDL_MOUSEMOTION:

@@ -80,10 +80,11 @@ EMSCRIPTEN_KEEPALIVE void optik_focus_on(int control)
     pageKey(isControl(control) ? focusKeyOf(control) : std::string(escapeKey));
 }
 
-// Enter (0) or Space (1) on the focused button: the program's own press, held keys included.
-EMSCRIPTEN_KEEPALIVE void optik_press_focused(int space)
+// Enter (0) or Space (1) on the focused button: the program's own press, held keys included
+// (repeat 1 for the browser's auto-repeat).
+EMSCRIPTEN_KEEPALIVE void optik_press_focused(int space, int repeat)
 {
-    pageKey(std::string(space ? spaceKey : enterKey));
+    pageKey(std::string(space ? spaceKey : enterKey), repeat != 0);
 }
 
 // A button pressed without a key (a screen reader, a switch, voice control): its focus, then

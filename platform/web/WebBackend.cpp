@@ -85,9 +85,9 @@ bool convertRow(const std::uint32_t* from, std::uint32_t* to, int width)
 
 }  // namespace
 
-void pageKey(std::string key)
+void pageKey(std::string key, bool repeat)
 {
-    if (current) current->keyString(std::move(key));
+    if (current) current->keyString(std::move(key), repeat);
 }
 
 WebBackend::WebBackend() { current = this; }
@@ -139,7 +139,7 @@ void WebBackend::present(std::span<const std::uint32_t> pixels)
 void WebBackend::moveKeys(KeyBuffer& keys)
 {
     while (!pending_.empty()) {
-        keys.push(std::move(pending_.front()));
+        keys.push(std::move(pending_.front().first), pending_.front().second);
         pending_.pop_front();
     }
 }
@@ -180,12 +180,12 @@ void WebBackend::end(int code)
     for (;;) pageWaitForever();
 }
 
-void WebBackend::keyString(std::string key)
+void WebBackend::keyString(std::string key, bool repeat)
 {
     if (key.empty()) return;
     // Between two polls at most a key buffer's worth waits; the oldest goes first.
     if (pending_.size() == KeyBuffer::capacity) pending_.pop_front();
-    pending_.push_back(std::move(key));
+    pending_.emplace_back(std::move(key), repeat);
     pacer_.eventArrived();
 }
 
@@ -230,22 +230,23 @@ extern "C" {
 // Where the page writes a key's UI Events code name (NUL-terminated) before optik_key_code.
 EMSCRIPTEN_KEEPALIVE char* optik_key_code_name() { return keyCodeName; }
 
-// A key that typed the character codePoint.
-EMSCRIPTEN_KEEPALIVE int optik_key_text(int codePoint)
+// A key that typed the character codePoint; repeat 1 when the browser marks it as the
+// auto-repeat of a held key.
+EMSCRIPTEN_KEEPALIVE int optik_key_text(int codePoint, int repeat)
 {
     int byte = cp437ByteOf(static_cast<char32_t>(codePoint));
     if (!current || byte < 0) return 0;
-    current->keyString(std::string(1, static_cast<char>(byte)));
+    current->keyString(std::string(1, static_cast<char>(byte)), repeat != 0);
     return 1;
 }
 
 // A key that types no text, named in optik_key_code_name().
-EMSCRIPTEN_KEEPALIVE int optik_key_code(int numLock)
+EMSCRIPTEN_KEEPALIVE int optik_key_code(int numLock, int repeat)
 {
     keyCodeName[sizeof keyCodeName - 1] = '\0';
     std::string key = keyStringOfCode(keyCodeName, numLock != 0);
     if (!current || key.empty()) return 0;
-    current->keyString(std::move(key));
+    current->keyString(std::move(key), repeat != 0);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web/PageLayout.h"
@@ -21,7 +22,7 @@
 
 // Queues a key string from the page, as a typed key is (the accessible layer's focus moves
 // and presses). Nothing before the backend exists.
-void pageKey(std::string key);
+void pageKey(std::string key, bool repeat = false);
 
 class WebBackend final : public Backend {
 public:
@@ -44,7 +45,7 @@ public:
     [[noreturn]] void end(int code) override;
 
     // --- what the page reports ------------------------------------------------------------
-    void keyString(std::string key);
+    void keyString(std::string key, bool repeat = false);
     void pointer(PointerKind kind, int buttons, double deviceX, double deviceY);
     void pointerLeft();
     void setActive(bool active);
@@ -56,7 +57,8 @@ private:
 
     int pageW_ = 800;
     int pageH_ = 600;
-    std::deque<std::string> pending_;   // keys typed since the last take, oldest first
+    // Keys typed since the last take, oldest first, each with its auto-repeat mark.
+    std::deque<std::pair<std::string, bool>> pending_;
     PointerTracker pointer_;
     PageLayout layout_{};
     std::vector<std::uint32_t> shown_;  // the canvas's pixels, RGBA in memory order

@@ -108,7 +108,7 @@ var optikA11y = (function () {
     if (e.key !== 'Enter' && e.key !== ' ') return;
     e.preventDefault();
     if (Module._optik_focus() !== control) Module._optik_focus_on(control);
-    Module._optik_press_focused(e.key === ' ' ? 1 : 0);
+    Module._optik_press_focused(e.key === ' ' ? 1 : 0, e.repeat ? 1 : 0);
     wake();
   }
 

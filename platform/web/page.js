@@ -211,13 +211,14 @@ var optikPage = (function () {
     var characters = Array.from(e.key || '');
     var used;
     if (characters.length === 1) {
-      used = Module._optik_key_text(characters[0].codePointAt(0));
+      used = Module._optik_key_text(characters[0].codePointAt(0), e.repeat ? 1 : 0);
     } else {
       if (!codeName) codeName = Module._optik_key_code_name();
       var code = (e.code || '').slice(0, 31);
       for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
       HEAPU8[codeName + code.length] = 0;
-      used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0);
+      used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0,
+                                    e.repeat ? 1 : 0);
     }
     if (!used) return;
     e.preventDefault();

@@ -253,12 +253,12 @@ void WindowsBackend::Window::paint(HDC dc)
                   SRCCOPY);
 }
 
-void WindowsBackend::Window::queueKey(std::string key)
+void WindowsBackend::Window::queueKey(std::string key, bool repeat)
 {
     if (key.empty()) return;
     std::lock_guard guard(lock);
     if (keys.size() == keyQueueLimit) keys.pop_front();
-    keys.push_back(std::move(key));
+    keys.emplace_back(std::move(key), repeat);
     ++inputCount;
     SetEvent(inputArrived);
 }
@@ -537,12 +537,14 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
             int scanCode = static_cast<int>((lParam >> 16) & 0xFF);
             bool extended = ((lParam >> 24) & 1) != 0;
             bool shift = GetKeyState(VK_SHIFT) < 0;
-            queueKey(keyStringOfScanCode(scanCode, extended, numberPadTypes(wParam), shift));
+            queueKey(keyStringOfScanCode(scanCode, extended, numberPadTypes(wParam), shift),
+                     repeated);
         }
         return message == WM_KEYDOWN;  // Alt+F4 and Alt+Tab go on to the system
     }
     case WM_CHAR:
-        queueKey(keyStringOfChar(static_cast<unsigned>(wParam)));
+        // Bit 30: the key was already down, so this character is its auto-repeat.
+        queueKey(keyStringOfChar(static_cast<unsigned>(wParam)), (lParam & (1 << 30)) != 0);
         return true;
     case WM_SYSCOMMAND:
         // Alt or F10 alone would open the (absent) menu bar and swallow the next key;

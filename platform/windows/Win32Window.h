@@ -67,7 +67,7 @@ struct WindowsBackend::Window {
     int pageH = expectedPageH;
     std::wstring title;
     bool configurePending = false;          // open asked before the window existed
-    std::deque<std::string> keys;
+    std::deque<std::pair<std::string, bool>> keys;  // each with its auto-repeat mark
     int inputCount = 0;                     // input messages not yet taken by the program
     bool focused = false;
     bool inside = false;
@@ -150,7 +150,7 @@ struct WindowsBackend::Window {
 
     // --- main thread: input ----------------------------------------------------------------
 
-    void queueKey(std::string key);
+    void queueKey(std::string key, bool repeat = false);
 
     // Holds the lock.
     void noteInput();

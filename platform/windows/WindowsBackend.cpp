@@ -72,7 +72,7 @@ void WindowsBackend::Window::requestShow()
 bool WindowsBackend::Window::drain(KeyBuffer& buffer)
 {
     std::lock_guard guard(lock);
-    for (std::string& key : keys) buffer.push(std::move(key));
+    for (auto& [key, repeat] : keys) buffer.push(std::move(key), repeat);
     keys.clear();
     bool any = inputCount > 0;
     inputCount = 0;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "app/BenchState.h"
 #include "app/BenchStatus.h"
+#include "bench/AnnotationMarks.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -24,6 +26,16 @@ TEST_F(Status, FollowsTheBenchWithTheLabelsNumbers)
     EXPECT_EQ(benchStatusText(),
               "Gegenstandsweite g 125 mm, Bildweite b 23,8 mm, Gegenstandsgr\u00f6\u00dfe G 10,25 mm, "
               "Bildgr\u00f6\u00dfe B 2 mm, Brennweite f 20 mm");
+}
+
+// G 35 mm and f 16.5 mm give B 39 px, 9.8 mm: never with a 16th digit of binary noise.
+TEST_F(Status, SaysNoDigitsBeyondWhatTheValueHolds)
+{
+    setBench({96, 140, 66});
+    EXPECT_EQ(bench.imageHeight, 39);
+    EXPECT_NE(benchStatusText().find("Bildgr\u00f6\u00dfe B 9,8 mm,"), std::string::npos)
+        << benchStatusText();
+    EXPECT_EQ(measuredValues().imageHeight, "9.8");
 }
 
 TEST_F(Status, ScreenTextsAreTheHeadingWorksheetAndCardInUtf8)

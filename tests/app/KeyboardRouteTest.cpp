@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/HeadlessPicture.h"
 
 namespace {
 
@@ -56,17 +59,25 @@ TEST_F(Route, FramesWithoutTabAreTheFramesOfTheProgramWithoutTheRoute)
         0x971014e5301ff5d3ull, 0xf82ddf61d226df12ull, 0xebed098fc4723e08ull,
         0xf82ddf61d226df12ull, 0x29ffabef2bdfc928ull,
     };
-    std::vector<std::uint64_t> seen{fingerprint(frame())};
+    std::vector<std::vector<std::uint32_t>> frames{frame()};
     for (const char* key : {"\r", " ", "\x1B", "g", "\r", "k"}) {
         keyPass(key);
-        seen.push_back(fingerprint(frame()));
+        frames.push_back(frame());
     }
     for (PanelControl control : {objectLeftButton, objectRightButton, sizeDownButton, sizeUpButton,
                                  focalLeftButton, focalRightButton, startPositionButton}) {
         clickPass(control);
-        seen.push_back(fingerprint(frame()));
+        frames.push_back(frame());
     }
+    std::vector<std::uint64_t> seen;
+    for (const auto& shown : frames) seen.push_back(fingerprint(shown));
     EXPECT_EQ(seen, std::vector<std::uint64_t>(std::begin(expected), std::end(expected)));
+    // Frames that must be alike are compared pixel by pixel, so that a difference says where.
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        for (std::size_t j = i + 1; j < frames.size() && j < std::size(expected); ++j)
+            if (expected[i] == expected[j])
+                EXPECT_EQ(describeDifference(frames[j], frames[i], 800), "equal")
+                    << "frame " << j << " against frame " << i;
     EXPECT_EQ(panelFocus.control, noFocus);
 }
 
@@ -215,7 +226,7 @@ TEST_F(Route, HeldSpaceRepeatsOncePerPauseAndStopsWhenLetGo)
     tabTo(objectLeftButton);
     const std::uint64_t start = now();
     backend.typeKey(" ", start);
-    for (std::uint64_t at = start + 500; at < start + 1500; at += 33) backend.typeKey(" ", at);
+    for (std::uint64_t at = start + 500; at < start + 1500; at += 33) backend.typeRepeat(" ", at);
     std::vector<std::uint64_t> acted;
     while (!backend.scriptDone() || acted.empty() || now() < start + 1700) {
         const int before = bench.objectX;
@@ -236,7 +247,7 @@ TEST_F(Route, AKeyDuringThePauseEndsItAndIsTheNextPassesKey)
     tabTo(sizeUpButton);
     const std::uint64_t start = now();
     backend.typeKey(" ", start);
-    backend.typeKey(" ", start + 20);  // a repeat: swallowed
+    backend.typeRepeat(" ", start + 20);  // swallowed
     backend.typeKey("g", start + 70);
     passWithMouse(700, 200, noButton);
     EXPECT_EQ(now(), start + 100);
@@ -244,6 +255,43 @@ TEST_F(Route, AKeyDuringThePauseEndsItAndIsTheNextPassesKey)
     passWithMouse(700, 200, noButton);
     EXPECT_EQ(bench.lastKey, "g");
     EXPECT_EQ(bench.objectHeight, 106);
+}
+
+// Real presses of Enter, however fast, each act: no keyboard repeats before 250 ms, and only
+// what the platform marks as a repeat is one. Presses 1 ms apart still count.
+TEST_F(Route, FastPressesOfTheSameKeyEachAct)
+{
+    for (const std::uint64_t apartMs : {125u, 100u, 60u, 1u}) {
+        resetBench();
+        composeFrame();
+        resetKeyboardRoute();
+        tabTo(objectLeftButton);
+        const std::uint64_t start = now();
+        for (int i = 0; i < 10; ++i) backend.typeKey("\r", start + i * apartMs);
+        for (int pass = 0; pass < 40; ++pass) passWithMouse(700, 200, noButton);
+        EXPECT_EQ(bench.objectX, 100 - 10 * 4) << apartMs << " ms apart";
+    }
+}
+
+// A held Enter on "Info" shows the card steadily, as a held mouse button does: its repeats
+// neither end the card's hold nor pile up behind it.
+TEST_F(Route, HeldEnterOnInfoShowsTheCardSteadily)
+{
+    tabTo(infoButton);
+    const std::uint64_t start = now();
+    backend.typeKey("\r", start);
+    for (std::uint64_t at = start + 500; at < start + 6000; at += 33) backend.typeRepeat("\r", at);
+    passWithMouse(700, 200, noButton);
+    EXPECT_GE(now(), start + 5000) << "the card's hold ended early";
+    int cards = 1;
+    while (now() < start + 6000) {
+        passWithMouse(700, 200, noButton);
+        if (bench.lastKey == "1") ++cards;
+    }
+    EXPECT_EQ(cards, 2) << "shown at the press and again after its five seconds";
+    EXPECT_GE(now(), start + 10000);  // the second card holds its five seconds too
+    passWithMouse(700, 200, noButton);
+    EXPECT_EQ(readKey(), "") << "repeats left queued behind the card";
 }
 
 // The browser's accessible buttons move the focus by their own key strings.
@@ -325,8 +373,17 @@ TEST_F(Route, TheRingStandsOnTheOuterBevelOfButtonsAndRoundTheInfoCircle)
     const RingBox info = focusRingBox(infoButton);
     EXPECT_EQ((std::vector<int>{info.left, info.top, info.right, info.bottom}),
               (std::vector<int>{146, 318, 166, 340}));
-    // Red of "Ende" against the ring: at least 3 : 1.
-    EXPECT_GE(contrast(0xFF0000, 0x000000), 3.0);
+    // The face of "Ende" as drawn (its most common colour inside the ring) against the ring's
+    // black: at least 3 : 1.
+    const std::vector<std::uint32_t> shown = frame();
+    std::map<std::uint32_t, int> colours;
+    for (int y = ende.top + focusRingWidth; y <= ende.bottom - focusRingWidth; ++y)
+        for (int x = ende.left + focusRingWidth; x <= ende.right - focusRingWidth; ++x)
+            ++colours[shown[static_cast<std::size_t>(y) * 800 + x] & 0xFFFFFF];
+    const auto face = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(face->first, 0xFF0000u) << "the face of Ende is not its red";
+    EXPECT_GE(contrast(face->first, 0x000000), 3.0);
 }
 
 }  // namespace

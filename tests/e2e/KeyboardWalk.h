@@ -3,9 +3,11 @@
 // controls, back with Shift+Tab onto the focal "->", Enter and Space on it, Escape.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
@@ -33,4 +35,43 @@ inline void walkByKeyboard(const XServer& x, const ExpectPicture& expect)
     step("Return", false, "\r", "Enter on the focal \"->\"");
     step("space", false, " ", "Space on the focal \"->\"");
     step("Escape", false, "\x1B", "Escape");
+}
+
+// Ten real presses of Enter on the object's "->", one every 125 ms (8 a second, as a quick
+// pupil types): each acts, as ten clicks would. No keyboard repeats that early, so the
+// program must not take a press of the same key within its pause for an auto-repeat.
+inline void pressEnterFast(const XServer& x, const ExpectPicture& expect)
+{
+    std::vector<std::string> typed{"\t", "\t", "\t"};
+    pressKeys(x, {"Tab", "Tab", "Tab"});
+    auto at = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_until(at);
+        pressKey(x, "Return");
+        typed.push_back("\r");
+        at += std::chrono::milliseconds(125);
+    }
+    expect(headlessPicture([&](HeadlessBackend& b) {
+               for (const std::string& key : typed) b.typeKey(key, 0);
+           }),
+           "ten presses of Enter at 8 a second, each acting");
+}
+
+// Enter held for 1.5 s on "Info" (the X server's auto-repeat from 660 ms on): the card shows
+// from the press to the end without a frame between, as under a held mouse button.
+// cardShown(capture) tells a capture with the card from one without.
+inline void holdEnterOnInfo(const XServer& x, XWindowId window,
+                            const std::function<bool(const std::vector<std::uint32_t>&)>& cardShown,
+                            int width, int height, int& gaps)
+{
+    pressKey(x, "Tab");  // the ring on "Info"
+    keyEvent(x, "Return", true);
+    waitForPictureWhere(x, window, width, height, cardShown, std::chrono::milliseconds(2000));
+    gaps = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!cardShown(capture(x, window, 0, 0, width, height))) ++gaps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    keyEvent(x, "Return", false);
 }

@@ -100,6 +100,28 @@ TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnd
     expectExitStatusZero();
 }
 
+// Real key presses, however quick, each act; only the platform's auto-repeat is one. And a
+// held Enter on "Info" keeps the card up instead of flashing it with every repeat.
+TEST_F(WindowTest, QuickPressesOfEnterEachAct)
+{
+    pressEnterFast(*server, [this](const auto& picture, const std::string& what) { expectPicture(picture, what.c_str()); });
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
+TEST_F(WindowTest, HeldEnterOnInfoHoldsTheCardSteadily)
+{
+    auto cardShown = [](const std::vector<std::uint32_t>& shown) {
+        return shown.size() == static_cast<std::size_t>(pageW) * pageH
+               && (shown[105 * pageW + 105] & 0xFFFFFF) == 0xFFFFAA;
+    };
+    int gaps = -1;
+    holdEnterOnInfo(*server, window, cardShown, pageW, pageH, gaps);
+    EXPECT_EQ(gaps, 0) << "captures without the card while Enter was held";
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
 // The keyboard alone: Tab over all nine controls (the ring in each frame as headless), back
 // with Shift+Tab, a press with Enter, Escape, and the key e to end.
 TEST_F(WindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)

@@ -152,7 +152,7 @@ const char* operate(FuzzInput& in, HeadlessBackend& backend)
     }
     case 11: {
         const double value = in.anyDouble();
-        checkNumberText(numberToText(value), value, 1e-15);
+        checkNumberText(numberToText(value), value, 6e-15);
         return "numberToText(double)";
     }
     case 12: {

@@ -14,5 +14,14 @@ shift 3
 rm -rf "$work/corpus" "$work/findings"
 mkdir -p "$work/corpus" "$work/findings"
 find "$seeds" -type f | LC_ALL=C sort | paste -sd, - >"$work/seeds.txt"
-exec setarch "$(uname -m)" -R "$fuzzer" "$work/corpus" -seed_inputs=@"$work/seeds.txt" -reload=0 \
+# Many containers refuse to change the personality: then say so plainly and run with
+# randomisation on. The run still finds what it finds; only its exact sequence of inputs may
+# vary from run to run.
+norandom="setarch $(uname -m) -R"
+if ! $norandom true 2>/dev/null; then
+    echo "runFuzzer.sh: address randomisation cannot be turned off here (setarch -R refused);" \
+         "running with it on, so this run's inputs may differ from another's" >&2
+    norandom=""
+fi
+exec $norandom "$fuzzer" "$work/corpus" -seed_inputs=@"$work/seeds.txt" -reload=0 \
      -timeout=30 -artifact_prefix="$work/findings/" -print_final_stats=1 "$@"

@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessPicture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/BenchState.h"
@@ -54,14 +56,23 @@ std::string describeDifference(const std::vector<std::uint32_t>& shown,
     if (shown.size() != expected.size()) return "the window could not be read";
     std::size_t differing = 0;
     std::size_t first = shown.size();
+    std::size_t left = SIZE_MAX, top = SIZE_MAX, right = 0, bottom = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == expected[i]) continue;
         ++differing;
         if (first == shown.size()) first = i;
+        const std::size_t x = i % static_cast<std::size_t>(width), y = i / static_cast<std::size_t>(width);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     }
     if (differing == 0) return "equal";
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %06X instead of %06X",
-                  differing, first % width, first / width, shown[first], expected[first]);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%zu pixels differ, all within x %zu..%zu, y %zu..%zu; the first at (%zu, %zu): "
+                  "%06X instead of %06X",
+                  differing, left, right, top, bottom, first % width, first / width, shown[first],
+                  expected[first]);
     return text;
 }

@@ -30,6 +30,6 @@ std::vector<std::uint32_t> headlessPicture(const Script& script);
 std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& page, int factor,
                                        int fieldW, int fieldH, int left, int top);
 
-// "equal", or how many pixels differ and the first of them.
+// "equal", or how many pixels differ, the box that holds them all, and the first of them.
 std::string describeDifference(const std::vector<std::uint32_t>& shown,
                                const std::vector<std::uint32_t>& expected, int width);

@@ -1,4 +1,4 @@
-// numberToText: fixed notation with 7 (float) or 16 (double) significant digits.
+// numberToText: fixed notation with 7 (float) or 15 (double) significant digits.
 #include <gtest/gtest.h>
 
 #include "surface/Surface.h"
@@ -20,8 +20,11 @@ TEST(NumberText, DoublePrecision)
 {
     const std::pair<double, const char*> cases[] = {
         {12.3, "12.3"},   {75.0, "75"},  {-12.5, "-12.5"}, {0.5, "0.5"}, {0.0, "0"}, {-0.0, "0"},
-        {50.3, "50.3"},   {1.0 / 3.0, "0.3333333333333333"}, {123.456, "123.456"},
+        {50.3, "50.3"},   {1.0 / 3.0, "0.333333333333333"}, {123.456, "123.456"},
         {4522.5, "4522.5"}, {0.1 + 0.2, "0.3"},
+        // A 16th digit would be the double's binary noise: 9.800000000000001, 0.7000000000000001.
+        {98 / 10.0, "9.8"}, {7 / 10.0, "0.7"}, {-163 / 10.0, "-16.3"},
+        {123456789012345.0, "123456789012345"}, {0.123456789012345, "0.123456789012345"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(numberToText(value), text) << value;
 }
@@ -32,6 +35,7 @@ TEST(NumberText, ExponentFormOutsideTheFixedRange)
     EXPECT_EQ(numberToText(0.01f), "1E-02");
     EXPECT_EQ(numberToText(-2.5e20), "-2.5E+20");
     EXPECT_EQ(numberToText(1.0e7f), "1E+07");
+    EXPECT_EQ(numberToText(1.0e15), "1E+15");
 }
 
 }  // namespace

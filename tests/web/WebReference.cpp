@@ -53,7 +53,7 @@ const Reference references[] = {
     // The keyboard: the ring on the first control, then on "->" and pressed with Enter.
     {"tab", [](HeadlessBackend& b) { b.typeKey("\t", 0); }},
     // Enter on each control from "<-" to the focal "->" in the panel's order, and Space after
-    // it on some (the same key again within a press's pause would count as its auto-repeat).
+    // it on some.
     {"keyboard-object-group",
      [](HeadlessBackend& b) {
          typeAll(b, {"\t", "\t", "\r", " ", "\t", "\r", "\t", "\r", " ", "\t", "\r"});

@@ -54,6 +54,27 @@ TEST_F(WindowMessages, KeysBecomeKeyStrings)
     EXPECT_EQ(keys(), (Keys{"\xFFH", "\xFFH", "8", "\x84", "\r"}));
 }
 
+// Bit 30 of a key message: the key was already down. Only those are auto-repeats; a second
+// real press of the same key is a press of its own.
+TEST_F(WindowMessages, KeysCarryTheAutoRepeatMark)
+{
+    const LPARAM wasDown = static_cast<LPARAM>(1) << 30;
+    send(WM_KEYDOWN, VK_RETURN, keyParam(0x1C));
+    send(WM_KEYDOWN, VK_RETURN, keyParam(0x1C) | wasDown);
+    send(WM_KEYDOWN, VK_RETURN, keyParam(0x1C));
+    send(WM_CHAR, ' ', keyParam(0x39));
+    send(WM_CHAR, ' ', keyParam(0x39) | wasDown);
+    KeyBuffer buffer;
+    window.drain(buffer);
+    std::vector<bool> repeats;
+    while (!buffer.empty()) {
+        repeats.push_back(buffer.frontIsRepeat());
+        buffer.pop();
+    }
+    EXPECT_EQ(repeats, (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_EQ(buffer.arrivals(), 3u) << "repeats are no new presses";
+}
+
 TEST_F(WindowMessages, CloseButtonQueuesTheCloseKeyAndKeepsTheWindow)
 {
     EXPECT_TRUE(send(WM_CLOSE, 0, 0)) << "the system would destroy the window";
