@@ -305,3 +305,65 @@ for (const output of h.outputs(() => server.origin)) {
     });
   });
 }
+
+describe('keys as a quick pupil presses them', () => {
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  test('ten presses of Enter at 8 a second on "->" each act', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    for (let i = 0; i < 3; ++i) await key(session, 'Tab');
+    assert.equal(await focusedName(page), names[2]);
+    let at = performance.now();
+    for (let i = 0; i < 10; ++i) {
+      await sleep(Math.max(0, at - performance.now()));
+      await key(session, 'Enter');
+      at += 125;
+    }
+    // The object from x 100 to 140: g from 75 to 65 mm.
+    await page.waitForFunction(() => /Gegenstandsweite g 65 mm/.test(document.querySelector('[role=status]').textContent),
+                               {timeout: 5000}).catch(() => {});
+    const g = +(await statusText(page)).match(/Gegenstandsweite g (\d+) mm/)[1];
+    assert.equal(75 - g, 10, `ten presses moved the object ${75 - g} steps`);
+  });
+
+  test('a held Enter on "Info" shows the card steadily', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await key(session, 'Tab');
+    assert.equal(await focusedName(page), names[0]);
+    const base = {windowsVirtualKeyCode: 13, code: 'Enter', key: 'Enter'};
+    await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
+    await session.send('Input.dispatchKeyEvent', {type: 'char', text: '\r', ...base});
+    await page.waitForFunction(() => {
+      const pixel = document.querySelector('canvas').getContext('2d').getImageData(105, 105, 1, 1).data;
+      return pixel[0] === 0xFF && pixel[1] === 0xFF && pixel[2] === 0xAA;
+    }, {timeout: h.patience});
+    // The card's pixel looked at on every animation frame for 1.8 s, while the browser's
+    // auto-repeat (from 500 ms on, one every 33 ms) arrives.
+    const watched = page.evaluate(() => new Promise((resolve) => {
+      const context = document.querySelector('canvas').getContext('2d');
+      const until = performance.now() + 1800;
+      let samples = 0;
+      let gaps = 0;
+      const look = () => {
+        const pixel = context.getImageData(105, 105, 1, 1).data;
+        ++samples;
+        if (!(pixel[0] === 0xFF && pixel[1] === 0xFF && pixel[2] === 0xAA)) ++gaps;
+        if (performance.now() < until) requestAnimationFrame(look);
+        else resolve({samples, gaps});
+      };
+      requestAnimationFrame(look);
+    }));
+    await sleep(500);
+    const until = performance.now() + 1300;
+    while (performance.now() < until) {
+      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...base});
+      await session.send('Input.dispatchKeyEvent', {type: 'char', text: '\r', autoRepeat: true, ...base});
+      await sleep(33);
+    }
+    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
+    const {samples, gaps} = await watched;
+    t.diagnostic(`frames without the card while Enter was held: ${gaps} of ${samples}`);
+    assert.ok(samples >= 10, 'the card was looked at');
+    assert.equal(gaps, 0, 'the card flashed');
+  });
+});

@@ -116,6 +116,7 @@ export function difference(shown, expected, {left = 0, top = 0, factor = 1} = {}
     return `the picture (${shown.width} x ${shown.height}) is too small`;
   let differing = 0;
   let first = null;
+  const box = {left: Infinity, top: Infinity, right: -1, bottom: -1};
   for (let y = 0; y < expected.height * factor; ++y) {
     for (let x = 0; x < expected.width * factor; ++x) {
       const s = ((top + y) * shown.width + left + x) * 3;
@@ -123,13 +124,19 @@ export function difference(shown, expected, {left = 0, top = 0, factor = 1} = {}
       if (shown.rgb[s] === expected.rgb[e] && shown.rgb[s + 1] === expected.rgb[e + 1] &&
           shown.rgb[s + 2] === expected.rgb[e + 2]) continue;
       ++differing;
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
       if (!first) {
         const hex = (p, i) => p.rgb.subarray(i, i + 3).toString('hex');
         first = `(${x}, ${y}): ${hex(shown, s)} instead of ${hex(expected, e)}`;
       }
     }
   }
-  return differing === 0 ? 'equal' : `${differing} pixels differ, the first at ${first}`;
+  return differing === 0 ? 'equal' :
+    `${differing} pixels differ, all within x ${box.left}..${box.right}, y ${box.top}..${box.bottom}; ` +
+    `the first at ${first}`;
 }
 
 // The picture's rectangle in a viewport of outW x outH device pixels: the largest of the
