@@ -13,9 +13,9 @@ const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`,
 const scripts = hashes('script');
 const styles = hashes('style');
 const policies = {
-  single: ["default-src 'none'", `script-src 'wasm-unsafe-eval' ${scripts.join(' ')}`,
-           `style-src ${styles.join(' ') || "'none'"}`, 'img-src data:', 'connect-src data:'],
-  site: ["default-src 'self'", `script-src 'self' 'wasm-unsafe-eval' ${scripts.join(' ')}`,
+  single: ["default-src 'none'", ['script-src', "'wasm-unsafe-eval'", ...scripts].join(' '),
+           ['style-src', ...styles].join(' '), 'img-src data:', 'connect-src data:'],
+  site: ["default-src 'self'", ['script-src', "'self'", "'wasm-unsafe-eval'", ...scripts].join(' '),
          "style-src 'self'", "object-src 'none'"],
 };
 if (!policies[kind] || !html.includes('%OPTIK_POLICY%')) {
