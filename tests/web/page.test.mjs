@@ -189,7 +189,7 @@ describe('the start', () => {
 // --- the content security policy -------------------------------------------------------------
 
 describe('the pages\' own policy', () => {
-  test('each output carries one, starts under it from disk and from a plain server, and refuses foreign code', async (t) => {
+  test('each output carries one, starts under it from disk and from a plain server, and refuses injected code', async (t) => {
     const plain = await server(h.dist);
     t.after(() => plain.close());
     for (const url of [`file://${h.dist}/optikbank.html`, `${plain.origin}/optikbank.html`, `${plain.origin}/site/index.html`]) {
@@ -201,7 +201,8 @@ describe('the pages\' own policy', () => {
       await page.goto(url);
       await waitForFrames(page);
       const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
-      assert.match(policy, /script-src [^;]*'sha256-/, url);
+      // The single page's inline code by its hash; the site has none.
+      assert.match(policy, url.endsWith('optikbank.html') ? /script-src [^;]*'sha256-/ : /script-src 'self' 'wasm-unsafe-eval';/, url);
       assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/, url);
       assert.deepEqual(await page.evaluate(() => window.violations), [], `${url}: runs without a violation`);
       const injected = await page.evaluate(async () => {
