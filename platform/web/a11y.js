@@ -28,7 +28,7 @@ var optikA11y = (function () {
   var layer = null;
   var buttons = [];    // {element, control}
   var status = null;
-  var said = null;     // the values as last said (or as at the start)
+  var said = '';       // the values as last said (or as at the start)
   var startValues = '';
   var latest = '';
   var timer = 0;
@@ -136,6 +136,7 @@ var optikA11y = (function () {
 
   // What a press says at once, before the program acts: the info card, or why it is refused.
   function pressed(control, position) {
+    started();
     if (position === infoPosition) sayNow(lines(2).join(' '));
     else if (!Module._optik_acts(control) && refusals[position]) sayNow(refusals[position]);
   }
@@ -217,6 +218,9 @@ var optikA11y = (function () {
     main.appendChild(worksheet);
     main.appendChild(textSection('Info', 2));
     follow(canvas);
+    ['keydown', 'pointerdown'].forEach(function (type) {
+      window.addEventListener(type, started, {capture: true, once: true});
+    });
   }
 
   function sayNow(message) {
@@ -235,11 +239,18 @@ var optikA11y = (function () {
     sayNow(latest === startValues ? latest : changed.join(', '));
   }
 
-  // The start's values at once; after that one message once they stop changing.
+  // Until the user first acts, the status follows the program's start whole and at once (its
+  // first frames compose the values); after that one message once they stop changing.
+  var starting = true;
+
+  function started() {
+    starting = false;
+  }
+
   function announce(values) {
-    if (said === null) {
+    if (starting) {
+      if (values !== said) sayNow(values);
       said = latest = startValues = values;
-      sayNow(values);
       return;
     }
     if (values === latest) return;

@@ -330,7 +330,9 @@ for (const output of outputs) {
       await expectFilled(page, reference['tap-right'], 'after the tap at 2.125 x');
       // Below 1 x: a smooth fit; the pointer still finds the button.
       await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
-      await page.waitForFunction(() => optikPage.picture.width < 640, {timeout: h.patience});
+      // The whole 640 x 480: the control rests over the picture instead of taking a strip.
+      await page.waitForFunction(() => optikPage.picture.width === 640 && optikPage.picture.height === 480,
+                                 {timeout: h.patience});
       const small = await layoutOf(page);
       assert.ok(controlClearOfPicture(small));
       await page.reload();
