@@ -1,6 +1,6 @@
-// Where the picture and the fullscreen control go on the browser page. The picture fills the
-// page by the shared fit rule; the control is shown only where it covers no part of the
-// picture and costs it next to nothing.
+// Where the picture and the fullscreen control go on the browser page. The picture always
+// fills the page by the shared fit rule; the control lies beside it where the picture leaves
+// a corner free, and otherwise over it.
 #pragma once
 
 #include "platform/common/PictureFit.h"
@@ -11,16 +11,14 @@ struct PageLayout {
     bool controlShown;
     int controlX;        // top left of the control, device pixels
     int controlY;
+    bool controlOver;    // the control lies over the picture (the page shows it only on demand)
 };
 
 // viewW x viewH: the viewport in device pixels; control: the control's side in device pixels
-// (0 when the browser offers no fullscreen); margin: its distance from the viewport's edges.
-// The picture is the largest of the page's aspect that fits (fitPicture). The control sits in
-// the top right corner when the picture leaves room there; otherwise, outside fullscreen, a
-// strip along the bottom is given up for it (near the page's aspect a few per cent of the
-// picture: the control is the only way into fullscreen from a page embedded in another and
-// for touch alone), unless the picture would fall below 1 x or lose an exact whole multiple;
-// otherwise, and in fullscreen (which the browser's own Escape and gestures leave), the
-// control is not shown and the picture fills the screen.
+// (0 when the browser offers no fullscreen); margin: its distance from the edges. The picture
+// is the largest of the page's aspect that fits (fitPicture), whatever the control. The
+// control sits in the viewport's top right corner when the picture leaves room there (beside
+// it, above or to its right); otherwise in the picture's own top right corner, over it, in
+// fullscreen too. It is shown whenever the browser offers fullscreen.
 PageLayout layoutPage(int viewW, int viewH, int control, int margin, int pageW, int pageH,
                       bool fullscreen = false);

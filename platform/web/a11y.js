@@ -2,21 +2,35 @@
 // holds what a screen reader, a switch or voice control needs. Nine real buttons, one over each
 // control of the panel and in its order, that take no pointer events (the mouse, a finger and
 // a pen still go to the picture); focusing one puts the program's focus ring there, pressing
-// one presses the control. A polite status says the bench's values after each change. The
-// heading, the worksheet and the info card are there as text. Emscripten places this after
+// one presses the control. A polite status speaks once the values settle after a press or a
+// hold, naming what changed; it reads the info card when "Info" is pressed and says why when
+// a press is refused at a limit. The heading, the worksheet and the info card are there as text. Emscripten places this after
 // page.js, in front of its own code; the backend calls update() with every frame.
 var optikA11y = (function () {
   'use strict';
 
   var pageW = 800;
   var pageH = 600;
-  var quietMs = 500;   // at most one status message in this time while a button repeats
+  // The values count as settled when they have not changed for this long: longer than a
+  // held button's pass (150 ms) and a keyboard's usual delay before it repeats (500 ms).
+  var settleMs = 700;
+
+  // Said at once when a press through a button is refused at its limit; by the position of
+  // the control in the panel's order (Info and Ende are never refused).
+  var refusals = [
+    '', 'Der Gegenstand kann nicht weiter nach links.', 'Der Gegenstand kann nicht näher an die Linse.',
+    'Der Gegenstand kann nicht kleiner werden.', 'Der Gegenstand kann nicht größer werden.',
+    'Der Gegenstand steht schon in der Startposition.', 'Die Brennweite kann nicht kleiner werden.',
+    'Die Brennweite kann nicht größer werden.', '',
+  ];
+  var infoPosition = 0;
 
   var layer = null;
   var buttons = [];    // {element, control}
   var status = null;
+  var said = '';       // the values as last said (or as at the start)
+  var startValues = '';
   var latest = '';
-  var lastSaidAt = -Infinity;
   var timer = 0;
 
   function element(tag, className, text) {
@@ -103,13 +117,28 @@ var optikA11y = (function () {
 
   // Enter and Space on a button are the program's own press (a held key repeats like a held
   // button); the browser's click that would follow is kept back.
-  function onKeyDown(e, control) {
+  // Escape takes the page's focus off the buttons, as it takes the program's ring off them:
+  // no button acts without a visible focus.
+  function onKeyDown(e, control, position) {
     if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      e.target.blur();  // the focusout below tells the program
+      return;
+    }
     if (e.key !== 'Enter' && e.key !== ' ') return;
     e.preventDefault();
+    if (!e.repeat) pressed(control, position);
     if (Module._optik_focus() !== control) Module._optik_focus_on(control);
     Module._optik_press_focused(e.key === ' ' ? 1 : 0, e.repeat ? 1 : 0);
     wake();
+  }
+
+  // What a press says at once, before the program acts: the info card, or why it is refused.
+  function pressed(control, position) {
+    started();
+    if (position === infoPosition) sayNow(lines(2).join(' '));
+    else if (!Module._optik_acts(control) && refusals[position]) sayNow(refusals[position]);
   }
 
   // The buttons go over their controls once the panel is drawn (before it, the controls have
@@ -124,7 +153,7 @@ var optikA11y = (function () {
     placed = true;
   }
 
-  function addButton(control) {
+  function addButton(control, position) {
     var button = element('button', 'optik-control');
     button.type = 'button';
     button.setAttribute('aria-label', text(Module._optik_control_name(control)));
@@ -132,13 +161,14 @@ var optikA11y = (function () {
       Module._optik_focus_on(control);
       wake();
     });
-    button.addEventListener('keydown', function (e) { onKeyDown(e, control); });
+    button.addEventListener('keydown', function (e) { onKeyDown(e, control, position); });
     button.addEventListener('keyup', function (e) {
       if (e.key === ' ' || e.key === 'Enter') e.preventDefault();
     });
     // A press without a key: a screen reader, a switch, voice control.
     button.addEventListener('click', function () {
       if (document.activeElement !== button) button.focus();
+      pressed(control, position);
       Module._optik_press(control);
       wake();
     });
@@ -167,8 +197,10 @@ var optikA11y = (function () {
     canvas.parentNode.insertBefore(main, canvas);
     main.appendChild(element('h1', 'optik-hidden', lines(0)[0]));
     main.appendChild(canvas);
+    var printed = document.querySelector('.optik-print');
+    if (printed) main.appendChild(printed);
     layer = element('div', 'optik-controls');
-    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position));
+    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position), position);
     layer.addEventListener('focusout', function (e) {
       if (e.relatedTarget && layer.contains(e.relatedTarget)) return;
       Module._optik_focus_on(-1);
@@ -181,25 +213,50 @@ var optikA11y = (function () {
     status.setAttribute('role', 'status');
     main.appendChild(status);
     canvas.setAttribute('aria-describedby', status.id);
-    main.appendChild(textSection('Arbeitsblatt', 1));
+    var worksheet = textSection('Arbeitsblatt', 1);
+    worksheet.classList.add('optik-print-text');
+    main.appendChild(worksheet);
     main.appendChild(textSection('Info', 2));
     follow(canvas);
+    ['keydown', 'pointerdown'].forEach(function (type) {
+      window.addEventListener(type, started, {capture: true, once: true});
+    });
   }
 
-  function say() {
+  function sayNow(message) {
+    status.textContent = message;
+  }
+
+  // The values that differ from those last said, in their order ("Bildgröße B 17 mm"); all
+  // five back at the start position.
+  function settle() {
     timer = 0;
-    lastSaidAt = performance.now();
-    status.textContent = latest;
+    var now = latest.split(', ');
+    var before = said.split(', ');
+    var changed = now.filter(function (part, k) { return part !== before[k]; });
+    said = latest;
+    if (!changed.length) return;
+    sayNow(latest === startValues ? latest : changed.join(', '));
   }
 
-  // The first change at once, then at most one message per quiet time, the latest last.
-  function announce(said) {
-    if (said === latest) return;
-    latest = said;
-    if (timer) return;
-    var wait = lastSaidAt + quietMs - performance.now();
-    if (wait <= 0) say();
-    else timer = setTimeout(say, wait);
+  // Until the user first acts, the status follows the program's start whole and at once (its
+  // first frames compose the values); after that one message once they stop changing.
+  var starting = true;
+
+  function started() {
+    starting = false;
+  }
+
+  function announce(values) {
+    if (starting) {
+      if (values !== said) sayNow(values);
+      said = latest = startValues = values;
+      return;
+    }
+    if (values === latest) return;
+    latest = values;
+    clearTimeout(timer);
+    timer = setTimeout(settle, settleMs);
   }
 
   var layerPage = {};

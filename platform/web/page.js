@@ -25,6 +25,8 @@ var optikPage = (function () {
   var opened = false;
   var ended = false;
   var laidOut = {w: 0, h: 0, ratio: 0};
+  var restAfterMs = 3000;  // an overlaid control hides this long after the last sign of a user
+  var restTimer = 0;
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -77,8 +79,44 @@ var optikPage = (function () {
       var asked = request.call(root);
       if (asked && asked.catch) asked.catch(function () {});
     }
-    // Keys go to the program again, not to the control.
-    control.blur();
+    // The control keeps the focus (the next Tab goes on from it); every key but Enter and
+    // Space on it still reaches the program (onKey).
+  }
+
+  // Over the picture the control rests invisible (still focusable and read out) and shows on a
+  // sign of a user near it: the pointer moving or a tap over the upper half of the picture or
+  // beside it, the keyboard's or a screen reader's focus on it. It rests again a moment after
+  // the last sign, unless it has the focus or the pointer is on it. The panel and the bench's
+  // lower half stay clear of it, so that work on them never uncovers it.
+  function rest(now) {
+    clearTimeout(restTimer);
+    restTimer = 0;
+    var overPicture = control.classList.contains('optik-over');
+    if (!overPicture) {
+      control.classList.remove('optik-resting');
+      return;
+    }
+    if (!now && (document.activeElement === control || control.matches(':hover'))) {
+      restTimer = setTimeout(rest, restAfterMs);
+      return;
+    }
+    control.classList.add('optik-resting');
+  }
+
+  function reveal() {
+    if (!control.classList.contains('optik-over')) return;
+    control.classList.remove('optik-resting');
+    clearTimeout(restTimer);
+    restTimer = setTimeout(rest, restAfterMs);
+  }
+
+  function revealNear(e) {
+    if (ended || control.hidden || !control.classList.contains('optik-over')) return;
+    var r = ratio();
+    var x = e.clientX * r - picture.x;
+    var y = e.clientY * r - picture.y;
+    var onPicture = x >= 0 && x < picture.width && y >= 0 && y < picture.height;
+    if (!onPicture || y < picture.height / 2) reveal();
   }
 
   function surface(width, height) {
@@ -156,6 +194,10 @@ var optikPage = (function () {
     control.style.left = v[6] / r + 'px';
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
+    var over = !!v[5] && v[6] < v[0] + v[2] && v[6] + side > v[0] && v[7] < v[1] + v[3] && v[7] + side > v[1];
+    control.classList.toggle('optik-over', over);
+    if (!over) rest(true);
+    else if (!restTimer) control.classList.add('optik-resting');
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
   }
@@ -255,7 +297,10 @@ var optikPage = (function () {
     control = element('button', 'optik-fullscreen');
     control.type = 'button';
     control.hidden = true;
+    control.classList.add('optik-resting');
     control.addEventListener('click', toggleFullscreen);
+    control.addEventListener('focus', reveal);
+    control.addEventListener('blur', function () { reveal(); });
     updateControl();
     document.body.appendChild(canvas);
     document.body.appendChild(control);
@@ -267,6 +312,8 @@ var optikPage = (function () {
       window.addEventListener(type, onPointer);
     });
     window.addEventListener('pointerout', onPointerOut);
+    window.addEventListener('pointermove', revealNear);
+    window.addEventListener('pointerdown', revealNear);
     window.addEventListener('focus', reportActive);
     window.addEventListener('blur', reportActive);
     document.addEventListener('visibilitychange', reportActive);
@@ -292,6 +339,10 @@ var optikPage = (function () {
     pageContext = pageCanvas.getContext('2d', {alpha: false});
     if (!context || !pageContext) return false;
     page.pageCanvas = pageCanvas;
+    // The page 1:1 is also what a printer gets (page.css), sharp and without the bars.
+    pageCanvas.className = 'optik-print';
+    pageCanvas.setAttribute('aria-hidden', 'true');
+    canvas.parentNode.insertBefore(pageCanvas, canvas.nextSibling);
     if (title) document.title = title;
     if (!opened) listen();
     opened = true;
@@ -320,6 +371,8 @@ var optikPage = (function () {
     if (frames === 1) {
       if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
+      var loading = document.getElementById('optik-start');
+      if (loading && !loading.classList.contains('optik-failed')) loading.parentNode.removeChild(loading);
       registerOfflineSite();
     }
   };
@@ -359,5 +412,69 @@ var optikPage = (function () {
 
   page.wake = wake;
 
+  // --- a start that fails ------------------------------------------------------------------
+
+  // What went wrong, told by the runtime's reason for giving up, and what a teacher can do.
+  // The first row whose pattern matches the reason applies.
+  var failures = [
+    {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly',
+     text: 'Dieser Browser führt kein WebAssembly aus: es fehlt ihm, oder eine Einstellung ' +
+           '(z. B. eine Richtlinie der Schule) hat es abgeschaltet. Bitte einen aktuellen Browser ' +
+           'verwenden oder die IT-Betreuung bitten, WebAssembly für diese Seite zu erlauben.'},
+    {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy',
+     text: 'Eine Sicherheitsrichtlinie (des Browsers, der Schule oder der Lernplattform) ' +
+           'verbietet dieser Seite, das Programm (WebAssembly) auszuführen. Bitte die ' +
+           'IT-Betreuung bitten, WebAssembly für diese Seite zu erlauben, oder die Datei ' +
+           'optikbank.html direkt öffnen.'},
+    {pattern: /fetch|failed to load|404/i, cause: 'unreachable',
+     text: 'Die Programmdatei optikbank.wasm fehlt auf dem Server oder ist nicht erreichbar. ' +
+           'Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren oder die Datei ' +
+           'optikbank.html verwenden.'},
+    {pattern: /CompileError|LinkError|magic|section|wasm/i, cause: 'damaged',
+     text: 'Die Programmdatei ist beschädigt (unvollständig kopiert oder verändert). Bitte die ' +
+           'Dateien von optikbank noch einmal kopieren oder neu herunterladen.'},
+    {pattern: /[^]*/, cause: 'other',
+     text: 'Beim Start ist ein Fehler aufgetreten. Bitte die Seite neu laden; hilft das nicht, ' +
+           'die Dateien von optikbank noch einmal kopieren.'},
+  ];
+  var refusedByPolicy = false;
+
+  // Replaces the loading message with the reason and a way to try again. Once only: later
+  // reasons are consequences of the first.
+  function showFailure(reason) {
+    if (ended || frames) return;
+    ended = true;
+    var said = String(reason && reason.message || reason || '');
+    var failure = failures.filter(function (row) {
+      return row.pattern.test(said) || (row.cause === 'policy' && refusedByPolicy);
+    })[0];
+    var box = document.getElementById('optik-start');
+    if (!box) {
+      box = element('div', 'optik-start');
+      box.id = 'optik-start';
+      document.body.appendChild(box);
+    }
+    while (box.firstChild) box.removeChild(box.firstChild);
+    box.classList.add('optik-failed');
+    box.setAttribute('role', 'alert');
+    box.dataset.cause = failure.cause;
+    var notice = element('div', 'optik-notice');
+    notice.appendChild(element('h1', 'optik-notice-title', 'optikbank kann nicht starten'));
+    notice.appendChild(element('p', 'optik-failure-text', failure.text));
+    var again = element('button', 'optik-again', 'Neu laden');
+    again.type = 'button';
+    again.addEventListener('click', function () { location.reload(); });
+    notice.appendChild(again);
+    box.appendChild(notice);
+  }
+
+  document.addEventListener('securitypolicyviolation', function (e) {
+    if (/wasm|script/.test(e.violatedDirective || '') && /wasm|eval/.test(e.blockedURI || '')) refusedByPolicy = true;
+  });
+  page.fail = showFailure;
+
   return page;
 })();
+
+// The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
+Module['onAbort'] = optikPage.fail;

@@ -15,75 +15,82 @@ bool overlaps(const PageLayout& layout, int control)
 struct LayoutCase {
     const char* what;
     int viewW, viewH, control;
-    PictureFit picture;
-    bool controlShown;
+    bool controlOver;
     int controlX, controlY;
 };
 
-TEST(PageLayout, FillsTheViewportAndPutsTheControlBesideThePicture)
+// The control lies beside the picture where a corner is free; where none is, over the
+// picture's top right corner; the picture is the whole fit either way.
+TEST(PageLayout, ThePictureFillsTheViewportAndTheControlLiesBesideItOrOverIt)
 {
     const LayoutCase cases[] = {
-        {"room on the right", 1200, 700, 40, {133, 0, 933, 700, 1, false}, true, 1154, 6},
-        {"2.3 x with room", 2400, 1400, 80, {266, 0, 1867, 1400, 2, false}, true, 2314, 6},
-        {"a projector in fullscreen", 1920, 1080, 80, {240, 0, 1440, 1080, 1, false}, true, 1834, 6},
-        {"room above only", 800, 710, 40, {0, 55, 800, 600, 1, true}, true, 754, 6},
-        // The picture fills the page exactly: a strip would cost it its 1 x, so no control.
-        {"exact fit", 800, 600, 40, {0, 0, 800, 600, 1, true}, false, 0, 0},
-        {"a strip would drop below 1 x", 800, 650, 40, {0, 25, 800, 600, 1, true}, false, 0, 0},
-        // Nearly the page's aspect: the strip costs the picture 7 %.
-        {"near the page's aspect", 1000, 700, 40, {68, 0, 864, 648, 1, false}, true, 954, 654},
-        {"a tablet's page", 2048, 1536, 80, {61, 0, 1925, 1444, 2, false}, true, 1962, 1450},
-        {"a strip costs under 1 %", 1800, 1400, 40, {1, 0, 1797, 1348, 2, false}, true, 1754, 1354},
-        {"no fullscreen", 1000, 700, 0, {33, 0, 933, 700, 1, false}, false, 0, 0},
-        // Smaller than the page: smooth either way, so the strip is given up for the control.
-        {"small", 400, 300, 40, {34, 0, 331, 248, 0, false}, true, 354, 254},
+        {"room on the right", 1200, 700, 40, false, 1154, 6},
+        {"2.3 x with room", 2400, 1400, 80, false, 2314, 6},
+        {"a projector", 1920, 1080, 80, false, 1834, 6},
+        {"room above, just enough", 800, 704, 40, false, 754, 6},
+        {"room above, a pixel short", 800, 703, 40, true, 754, 57},
+        {"1 x exactly: an 800 x 600 iframe", 800, 600, 40, true, 754, 6},
+        {"a little larger than the page", 810, 610, 40, true, 764, 7},
+        {"wider by 50", 850, 600, 40, true, 779, 6},
+        {"higher by 50", 800, 650, 40, true, 754, 31},
+        {"a tablet's 4:3 page", 2048, 1536, 80, true, 1962, 6},
+        {"a 4:3 projector", 1024, 768, 40, true, 978, 6},
+        {"640 x 480", 640, 480, 40, true, 594, 6},
+        {"near the page's aspect", 1000, 700, 40, true, 920, 6},
     };
     for (const LayoutCase& c : cases) {
-        PageLayout got = layoutPage(c.viewW, c.viewH, c.control, 6, 800, 600);
-        EXPECT_EQ(got.picture.x, c.picture.x) << c.what;
-        EXPECT_EQ(got.picture.y, c.picture.y) << c.what;
-        EXPECT_EQ(got.picture.width, c.picture.width) << c.what;
-        EXPECT_EQ(got.picture.height, c.picture.height) << c.what;
-        EXPECT_EQ(got.picture.whole, c.picture.whole) << c.what;
+        const PageLayout got = layoutPage(c.viewW, c.viewH, c.control, 6, 800, 600);
+        const PictureFit alone = fitPicture(c.viewW, c.viewH, 800, 600);
+        EXPECT_EQ(got.picture.x, alone.x) << c.what;
+        EXPECT_EQ(got.picture.y, alone.y) << c.what;
+        EXPECT_EQ(got.picture.width, alone.width) << c.what;
+        EXPECT_EQ(got.picture.height, alone.height) << c.what;
         EXPECT_EQ(got.multiple, sharpMultiple(got.picture, 800, 600)) << c.what;
-        EXPECT_EQ(got.controlShown, c.controlShown) << c.what;
-        if (!c.controlShown) continue;
+        EXPECT_TRUE(got.controlShown) << c.what;
+        EXPECT_EQ(got.controlOver, c.controlOver) << c.what;
+        EXPECT_EQ(got.controlOver, overlaps(got, c.control)) << c.what;
         EXPECT_EQ(got.controlX, c.controlX) << c.what;
         EXPECT_EQ(got.controlY, c.controlY) << c.what;
-        EXPECT_FALSE(overlaps(got, c.control)) << c.what;
     }
+    const PageLayout none = layoutPage(1000, 700, 0, 6, 800, 600);
+    EXPECT_FALSE(none.controlShown);
+    EXPECT_EQ(none.picture.width, 933);
 }
 
-// In fullscreen the picture takes the whole screen: the control stays only in a free corner.
-TEST(PageLayout, InFullscreenThePictureFillsTheScreenAndTheControlOnlyTakesAFreeCorner)
+// In fullscreen as outside it: the whole screen's fit, the control over it when no corner is free.
+TEST(PageLayout, InFullscreenThePictureFillsTheScreenAndTheControlStaysReachable)
 {
     PageLayout tablet = layoutPage(2048, 1536, 80, 12, 800, 600, true);
     EXPECT_EQ(tablet.picture.width, 2048);
     EXPECT_EQ(tablet.picture.height, 1536);
-    EXPECT_FALSE(tablet.controlShown);
+    EXPECT_TRUE(tablet.controlShown);
+    EXPECT_TRUE(tablet.controlOver);
     PageLayout projector = layoutPage(1920, 1080, 40, 6, 800, 600, true);
     EXPECT_EQ(projector.picture.width, 1440);
     EXPECT_TRUE(projector.controlShown);
     EXPECT_FALSE(overlaps(projector, 40));
 }
 
-// Over a sweep of window sizes the control never covers the picture, and showing it never
-// costs the picture its 1 x nor a whole multiple's exactness.
-TEST(PageLayout, ControlNeverCoversThePictureNorCostsItsSize)
+// Over a sweep of window sizes the picture is always the whole fit, and the control always
+// lies inside the viewport and, over the picture, inside the picture's top right corner.
+TEST(PageLayout, TheControlNeverCostsThePictureAndStaysInsideTheViewport)
 {
     for (int w = 200; w <= 2600; w += 37) {
         for (int h = 150; h <= 2000; h += 41) {
-            PageLayout got = layoutPage(w, h, 48, 8, 800, 600);
-            PictureFit alone = fitPicture(w, h, 800, 600);
-            if (got.controlShown) {
-                EXPECT_FALSE(overlaps(got, 48)) << w << "x" << h;
-            }
-            if (alone.whole >= 1) {
-                EXPECT_GE(got.picture.whole, 1) << w << "x" << h;
-                EXPECT_EQ(got.picture.exact, alone.exact) << w << "x" << h;
-            }
+            const PageLayout got = layoutPage(w, h, 48, 8, 800, 600);
+            const PictureFit alone = fitPicture(w, h, 800, 600);
+            EXPECT_EQ(got.picture.width, alone.width) << w << "x" << h;
+            EXPECT_EQ(got.picture.height, alone.height) << w << "x" << h;
+            EXPECT_TRUE(got.controlShown);
+            EXPECT_EQ(got.controlOver, overlaps(got, 48)) << w << "x" << h;
             EXPECT_GE(got.controlX, 0);
+            EXPECT_GE(got.controlY, 0);
+            EXPECT_LE(got.controlX + 48, w);
             EXPECT_LE(got.controlY + 48, h);
+            if (got.controlOver) {
+                EXPECT_EQ(got.controlX + 48 + 8, alone.x + alone.width) << w << "x" << h;
+                EXPECT_EQ(got.controlY, alone.y + 8) << w << "x" << h;
+            }
         }
     }
 }

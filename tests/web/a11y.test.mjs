@@ -109,41 +109,106 @@ async function recordStatus(page) {
   });
 }
 
+// The values in the status as parts: label -> value.
+const valuesOf = (sentence) => Object.fromEntries(sentence.split(', ').map((part) => [part.replace(/ [^ ]+ mm$/, ''), part]));
+
 describe('the status', () => {
-  test('says a change within half a second, and once per half second while a held key repeats, the latest last', async (t) => {
+  test('says one message once the values settle after a press and after a hold, naming what changed', async (t) => {
     const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
     await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
                                {timeout: h.patience}, startStatus);
     await recordStatus(page);
-    await new Promise((resolve) => setTimeout(resolve, 600));  // the first frame's message is past
     await page.keyboard.press('g');
     await page.waitForFunction(() => window.said.length === 1, {timeout: h.patience});
-    const [first] = await page.evaluate(() => window.said.map((s, i) => s.at - window.keyAt[i]));
-    t.diagnostic(`key g to status message: ${first.toFixed(1)} ms`);
-    assert.ok(first < 500, `the change said after ${first} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    let said = await page.evaluate(() => window.said);
+    t.diagnostic(`key g to its message: ${(said[0].at - (await page.evaluate(() => window.keyAt[0]))).toFixed(0)} ms`);
+    assert.equal(said.length, 1, 'one message for one press');
+    assert.equal(said[0].text, 'Gegenstandsgröße G 25,5 mm, Bildgröße B 17 mm', 'what changed, and only that');
 
+    // A held Space on "Gegenstand nach links": nothing while it repeats, one message after.
     await key(session, 'Tab');
-    await key(session, 'Tab');  // Gegenstand nach links
+    await key(session, 'Tab');
     await page.evaluate(() => { window.said = []; });
     const base = {windowsVirtualKeyCode: 32, code: 'Space', key: ' '};
     await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
     await new Promise((resolve) => setTimeout(resolve, 500));
-    for (let i = 0; i < 45; ++i) {  // auto-repeat for 1.5 s
+    for (let i = 0; i < 60; ++i) {  // auto-repeat for 2 s
       await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: true, ...base});
       await new Promise((resolve) => setTimeout(resolve, 33));
     }
+    const releasedAt = await page.evaluate(() => performance.now());
     await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
-    await new Promise((resolve) => setTimeout(resolve, 1200));
-    const said = await page.evaluate(() => window.said);
-    const settled = await statusText(page);
-    const gaps = said.slice(1).map((s, i) => s.at - said[i].at);
-    t.diagnostic(`messages while held: ${said.length}, gaps ${gaps.map((g) => g.toFixed(0)).join(', ')} ms`);
-    assert.ok(said.length >= 2, 'the held key was said more than once');
-    for (const gap of gaps) assert.ok(gap >= 495, `two messages ${gap} ms apart`);
-    assert.equal(said.at(-1).text, settled, 'the latest state said last');
-    assert.equal(new Set(said.map((s) => s.text)).size, said.length, 'each state said once');
-    const g = +settled.match(/Gegenstandsweite g (\d+) mm/)[1];
-    assert.ok(g > 76, 'the held key moved the object');
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    said = await page.evaluate(() => window.said);
+    t.diagnostic(`messages for a 2.5 s hold: ${said.length}, the last ${(said.at(-1).at - releasedAt).toFixed(0)} ms after release`);
+    assert.equal(said.length, 1, 'one message for the hold');
+    assert.ok(said[0].at > releasedAt, 'said once the values settled, not while they changed');
+    const moved = +said[0].text.match(/Gegenstandsweite g (\d+) mm/)[1];
+    assert.ok(moved > 76, `the hold moved the object: ${said[0].text}`);
+    const told = valuesOf(said[0].text);
+    assert.deepEqual(Object.keys(told).sort(), ['Bildgröße B', 'Bildweite b', 'Gegenstandsweite g'],
+                     'what changed: g, b and B');
+    const now = valuesOf(await page.evaluate(() => UTF8ToString(Module._optik_status())));
+    for (const label of Object.keys(told)) assert.equal(told[label], now[label], 'the final values');
+  });
+
+  test('"Info" reads the info card, and a press refused at a limit says why', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    await key(session, 'Tab');  // Info
+    await key(session, 'Enter');
+    await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
+    const card = await page.evaluate(() => Array.from(document.querySelectorAll('#optik-text-2 ~ p'), (p) => p.textContent).join(' '));
+    assert.ok(card.length > 20);
+    assert.equal((await page.evaluate(() => window.said))[0].text, card);
+    // Focal length down to its limit through the button, then once more.
+    await page.keyboard.press('g');  // ends the card's hold
+    const shorter = 'button[aria-label="Brennweite kleiner"]';
+    for (let i = 0; i < 40 && !(await page.$eval(shorter, (b) => b.getAttribute('aria-disabled') === 'true')); ++i) {
+      await page.$eval(shorter, (b) => b.click());
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    await page.waitForFunction((b) => document.querySelector(b).getAttribute('aria-disabled') === 'true',
+                               {timeout: h.patience}, shorter);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.evaluate(() => { window.said = []; });
+    await page.$eval(shorter, (b) => b.click());
+    await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.deepEqual((await page.evaluate(() => window.said)).map((s) => s.text),
+                     ['Die Brennweite kann nicht kleiner werden.'], 'the note, and nothing else');
+  });
+});
+
+describe('the focus', () => {
+  // Escape hides the ring and takes the page's focus off the button: Enter then acts on nothing.
+  for (const [tabs, what] of [[9, 'Ende'], [7, 'Brennweite kleiner']]) {
+    test(`Tab x ${tabs} (${what}), Escape, Enter acts on nothing`, async (t) => {
+      const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+      for (let i = 0; i < tabs; ++i) await key(session, 'Tab');
+      assert.equal(await focusedName(page), what);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => Module._optik_focus() === -1, {timeout: h.patience});
+      assert.equal(await focusedName(page), 'BODY', 'no button keeps the focus');
+      await key(session, 'Enter');
+      await new Promise((resolve) => setTimeout(resolve, 800));  // a press would have shown by now
+      assert.equal(await page.$('.optik-ending'), null, 'the program runs on');
+      assert.equal(h.difference(await canvasPicture(page), reference.first), 'equal', 'nothing changed, no ring');
+    });
+  }
+
+  test('"Vollbild" follows "Ende" in the Tab order and keeps the focus when pressed', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    for (let i = 0; i < 10; ++i) await key(session, 'Tab');
+    assert.equal(await focusedName(page), 'Vollbild');
+    await key(session, 'Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+    assert.equal(await focusedName(page), 'Vollbild beenden', 'the control keeps the focus');
+    await key(session, 'Tab', {shift: true});
+    assert.equal(await focusedName(page), 'Ende', 'Shift+Tab goes on from it');
   });
 });
 
@@ -235,7 +300,9 @@ for (const output of h.outputs(() => server.origin)) {
       const {page, session} = await openProgram(t, output.url());
       const nodes = await readNodes(session);
       const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
-      assert.deepEqual(buttons.slice(0, 9), names);
+      // The fullscreen control is there too (its place in the reading order: the focus tests).
+      assert.deepEqual(buttons.filter((name) => name !== 'Vollbild').slice(0, 9), names);
+      assert.equal(buttons.filter((name) => name === 'Vollbild').length, 1, 'the fullscreen control');
       assert.ok(nodes.some((n) => n.role === 'main'), 'a main landmark');
       assert.ok(nodes.some((n) => n.role === 'heading' && n.name === 'Abbildung mit Linsen'), 'the heading');
       const texts = nodes.map((n) => n.name).join('\n');

@@ -88,7 +88,9 @@ async function layoutOf(page) {
   return page.evaluate(() => {
     const box = (e) => {
       const r = e.getBoundingClientRect();
-      return {left: r.left, top: r.top, width: r.width, height: r.height, shown: !e.hidden};
+      // Shown: there and not resting unseen over the picture.
+      return {left: r.left, top: r.top, width: r.width, height: r.height,
+              shown: !e.hidden && !e.classList.contains('optik-resting'), there: !e.hidden};
     };
     // The picture's rectangle within the canvas, which covers the viewport from its corner.
     const p = optikPage.picture;
@@ -175,7 +177,7 @@ for (const output of outputs) {
       const elsewhere = requested.filter((url) => !url.startsWith(own) && !url.startsWith('data:'));
       assert.deepEqual(elsewhere.map((url) => url.slice(0, 100)), [], 'requests beyond its own files');
       const layout = await layoutOf(page);
-      assert.equal(layout.control.shown, false, 'no room for the control beside a 1:1 picture');
+      assert.equal(layout.control.shown, false, 'no room for the control beside a 1:1 picture: it rests unseen');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
       assert.deepEqual(problems, []);
     });
@@ -304,7 +306,9 @@ for (const output of outputs) {
       const {page} = await openProgram(t, output.url(), {width: 1100, height: 700});
       await page.click('.optik-fullscreen');
       await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
-      assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'keys go to the program');
+      assert.equal(await page.evaluate(() => document.activeElement.className), 'optik-fullscreen',
+                   'the control keeps the focus');
+      await expectNewPicture(page, () => page.keyboard.press('g'));  // keys still go to the program
       assert.ok(controlClearOfPicture(await layoutOf(page)));
       await page.click('.optik-fullscreen');
       await page.waitForFunction(() => document.fullscreenElement === null, {timeout: h.patience});
@@ -315,17 +319,20 @@ for (const output of outputs) {
       const {page} = await openProgram(t, output.url());
       await page.setViewport({width: 1700, height: 1300, deviceScaleFactor: 1, hasTouch: true});
       await page.waitForFunction(() => optikPage.picture.height > 1200, {timeout: h.patience});
-      // The picture would fill the width, leaving 12 pixels above it, too little for the
-      // control: it goes into a strip along the bottom, and the picture fills the rest.
+      // The picture fills the width, leaving 12 pixels above it, too little for the control:
+      // it lies over the picture, resting unseen, and the picture keeps the whole fit.
       const large = await layoutOf(page);
       assert.ok(controlClearOfPicture(large));
-      assert.equal(large.control.shown, true);
+      assert.equal(large.control.there, true);
+      assert.equal(large.control.shown, false);
       await expectFilled(page, reference.first, 'first frame at 2.125 x');
       await expectNewPicture(page, () => tap(page, objectRight));
       await expectFilled(page, reference['tap-right'], 'after the tap at 2.125 x');
       // Below 1 x: a smooth fit; the pointer still finds the button.
       await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
-      await page.waitForFunction(() => optikPage.picture.width < 640, {timeout: h.patience});
+      // The whole 640 x 480: the control rests over the picture instead of taking a strip.
+      await page.waitForFunction(() => optikPage.picture.width === 640 && optikPage.picture.height === 480,
+                                 {timeout: h.patience});
       const small = await layoutOf(page);
       assert.ok(controlClearOfPicture(small));
       await page.reload();

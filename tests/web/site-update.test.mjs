@@ -8,6 +8,7 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFi
         existsSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
+import {createHash} from 'node:crypto';
 import {extname, join, normalize} from 'node:path';
 import {test} from 'node:test';
 
@@ -52,18 +53,33 @@ function plainServer(root) {
   })));
 }
 
-// The second build: another script (it marks the page) and so another cache name.
+// The second build: another script (it marks the page), another wasm file (a custom section
+// more) and so another cache name and other hashes in its worker, as the build writes them.
 function secondBuild(folder) {
   const script = join(folder, 'optikbank.js');
   writeFileSync(script, readFileSync(script, 'utf8') + '\nself.optikSecondBuild = true;\n');
+  const wasm = join(folder, 'optikbank.wasm');
+  const name = Buffer.from('optik-second');
+  writeFileSync(wasm, Buffer.concat([readFileSync(wasm), Buffer.from([0, name.length + 1, name.length]), name]));
   const worker = join(folder, 'sw.js');
-  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/'optikbank-[0-9a-f]+'/, "'optikbank-second'"));
+  const sha256 = (file) => createHash('sha256').update(readFileSync(join(folder, file))).digest('hex');
+  writeFileSync(worker, readFileSync(worker, 'utf8')
+    .replace(/'optikbank-[0-9a-f]+'/, "'optikbank-second'")
+    .replace(/'([^']+)': '[0-9a-f]{64}'/g, (line, file) => `'${file}': '${sha256(file)}'`));
 }
 
 function deploy(from, to, mtime) {
   rmSync(to, {recursive: true, force: true});
   cpSync(from, to, {recursive: true});
   for (const name of readdirSync(to)) utimesSync(join(to, name), mtime, mtime);
+}
+
+// Copies the named files of a build over the live site, as a teacher's upload in progress.
+function deployFiles(from, to, names, mtime) {
+  for (const name of names) {
+    cpSync(join(from, name), join(to, name));
+    utimesSync(join(to, name), mtime, mtime);
+  }
 }
 
 const launch = (profile) => puppeteer.launch({
@@ -132,5 +148,80 @@ test('a second build deployed over the first is shown, whole, after one restart'
   t.after(() => browser.close());
   page = await visit(browser, server.origin);
   assert.equal(await page.evaluate(() => self.optikSecondBuild ?? false), true, 'the page runs the first build');
+  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+});
+
+// A first build installed and running, and the second prepared beside it.
+async function installedFirst(t, name) {
+  const work = mkdtempSync(join(tmpdir(), 'optik-site-update-'));
+  t.after(() => rmSync(work, {recursive: true, force: true}));
+  const second = join(work, 'second');
+  cpSync(join(h.dist, 'site'), second, {recursive: true});
+  secondBuild(second);
+  const live = join(work, 'live');
+  deploy(join(h.dist, 'site'), live, new Date(Date.now() - 30 * 24 * 3600 * 1000));
+  const server = await plainServer(live);
+  t.after(() => server.close());
+  const browser = await launch(h.freshProfile(name));
+  t.after(() => browser.close());
+  const page = await visit(browser, server.origin);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: h.patience});
+  return {second, live, server, page};
+}
+
+const runsSecond = (page) => page.evaluate(() => self.optikSecondBuild ?? false);
+const reloadToFrame = async (page) => {
+  await page.reload();
+  await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                             {timeout: h.patience});
+};
+// Until the browser has checked the site's worker once more and finished installing what it
+// found (or given up on it).
+const updateSettled = async (page) => {
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).installing === null,
+                             {timeout: h.patience, polling: 300});
+};
+
+test('a reload once the new build has been found shows it, whole, in the same running browser', async (t) => {
+  const {second, live, page} = await installedFirst(t, 'chromium-reload');
+  deploy(second, live, new Date());
+  await reloadToFrame(page);  // finds the new build; the page still runs the first
+  assert.equal(await runsSecond(page), false, 'the found build ran before it was whole');
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+                             {timeout: h.patience, polling: 200});
+  await reloadToFrame(page);  // one reload: the new worker takes over at the start of the page
+  assert.equal(await runsSecond(page), true, 'the reload still runs the first build');
+  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+  const before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+  await page.keyboard.press('g');
+  await page.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n, {timeout: h.patience}, before);
+});
+
+test('a half-copied deployment (new worker and script, old wasm) is refused: the old build runs, nothing mixed is kept', async (t) => {
+  const {second, live, page} = await installedFirst(t, 'chromium-half');
+  const firstCache = Object.keys(await cachedBuilds(page));
+  deployFiles(second, live, ['sw.js', 'optikbank.js', 'index.html'], new Date());
+  await reloadToFrame(page);
+  await updateSettled(page);
+  assert.deepEqual(await cachedBuilds(page), Object.fromEntries(firstCache.map((name) => [name, false])),
+                   'only the first build is kept');
+  assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting), null);
+  await reloadToFrame(page);
+  assert.equal(await runsSecond(page), false, 'the first build runs');
+  const before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+  await page.keyboard.press('g');
+  await page.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n, {timeout: h.patience}, before);
+
+  // The rest of the upload arrives: the next reload finds the whole build, the one after shows it.
+  deployFiles(second, live, ['optikbank.wasm'], new Date());
+  await reloadToFrame(page);
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    return registration.waiting !== null;
+  }, {timeout: h.patience, polling: 300});
+  await reloadToFrame(page);
+  assert.equal(await runsSecond(page), true);
   assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
 });

@@ -1,0 +1,354 @@
+// The page around the program in Chromium, for a classroom: a German message from the first
+// byte and a plain German reason when the program cannot start; each output's own content
+// security policy; the fullscreen control at every page size without costing the picture; a
+// printout of the whole picture and the worksheet on one A4 sheet.
+import assert from 'node:assert/strict';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import puppeteer from 'puppeteer-core';
+
+import * as h from './harness.mjs';
+
+h.requireOutputs();
+const reference = h.loadReferences();
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+const loadingText = 'optikbank wird geladen …';
+const failureTitle = 'optikbank kann nicht starten';
+// Failures must show within this time (the machine may be busy with other tests).
+const failureMs = 5000;
+
+let browser;
+const site = join(h.dist, 'site');
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: h.chromiumArguments(h.freshProfile('chromium-page')),
+    defaultViewport: null,
+  });
+});
+
+after(async () => { await browser?.close(); });
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+// A static server over root whose answers a test may change: answer(path, body) returns
+// {status, body, headers, firstBytes, pauseMs} or nothing for the file as it is; firstBytes
+// of the body are sent, then the rest after pauseMs (a slow school network).
+function server(root, answer = () => null) {
+  const sockets = new Set();
+  const made = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    let body = file.startsWith(normalize(root)) ? (() => { try { return readFileSync(file); } catch { return null; } })() : null;
+    const changed = answer(path, body) ?? {};
+    body = changed.body !== undefined ? changed.body : body;
+    const status = changed.status ?? (body ? 200 : 404);
+    response.writeHead(status, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                                'Cache-Control': 'no-store', ...(changed.headers ?? {})});
+    if (!body || status !== 200) { response.end(); return; }
+    if (!changed.pauseMs) { response.end(body); return; }
+    response.write(body.subarray(0, changed.firstBytes));
+    setTimeout(() => response.end(body.subarray(changed.firstBytes)), changed.pauseMs);
+  });
+  made.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
+  return new Promise((resolve) => made.listen(0, '127.0.0.1', () => resolve({
+    origin: `http://127.0.0.1:${made.address().port}`,
+    close: () => new Promise((done) => { for (const s of sockets) s.destroy(); made.close(done); }),
+  })));
+}
+
+async function newPage(t, {width = 800, height = 600} = {}) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.setViewport({width, height, deviceScaleFactor: 1});
+  return page;
+}
+
+const waitForFrames = (page, n = 1) => page.waitForFunction(
+  (k) => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= k, {timeout: h.patience}, n);
+
+// How many pixels of the screenshot differ from the page's background: text shows, a dark
+// page does not.
+async function litPixels(page) {
+  const shot = h.readPng(await page.screenshot({type: 'png'}));
+  let lit = 0;
+  for (let i = 0; i < shot.rgb.length; i += 3)
+    if (shot.rgb[i] !== 0x2e || shot.rgb[i + 1] !== 0x30 || shot.rgb[i + 2] !== 0x33) ++lit;
+  return lit;
+}
+
+async function axeViolations(page) {
+  const session = await page.createCDPSession();
+  await session.send('Runtime.evaluate', {expression: axeSource});
+  const {result} = await session.send('Runtime.evaluate', {
+    expression: `axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
+      .then((r) => JSON.stringify(r.violations.map((v) => ({id: v.id, nodes: v.nodes.map((n) => n.target.join(' '))}))))`,
+    awaitPromise: true,
+  });
+  return JSON.parse(result.value);
+}
+
+// --- loading and failing ------------------------------------------------------------------------
+
+describe('the start', () => {
+  test('the message shows from the first bytes of either page until the first picture', async (t) => {
+    const single = readFileSync(join(h.dist, 'optikbank.html'));
+    const index = readFileSync(join(site, 'index.html'));
+    for (const page of [single, index]) {
+      const at = page.indexOf(loadingText);
+      assert.ok(at > 0 && at < 8192, `the message at byte ${at}`);
+    }
+    // Both held back after their first 8 KB for 3 s: the single page's own script and the
+    // site's wasm file.
+    const slow = await server(h.dist, (path) => path === '/optikbank.html' || path === '/site/optikbank.wasm'
+      ? {firstBytes: 8192, pauseMs: 3000} : null);
+    t.after(() => slow.close());
+    for (const path of ['/optikbank.html', '/site/index.html']) {
+      const page = await newPage(t);
+      const loaded = page.goto(`${slow.origin}${path}`);
+      await page.waitForFunction((s) => document.getElementById('optik-start')?.textContent === s,
+                                 {timeout: h.patience}, loadingText);
+      assert.equal(await page.evaluate(() => +(document.querySelector('canvas')?.dataset.frames ?? 0)), 0,
+                   `${path}: still loading`);
+      assert.ok(await litPixels(page) > 200, `${path}: the message is on the screen`);
+      assert.deepEqual(await axeViolations(page), [], `${path}: while loading`);
+      await loaded;
+      await waitForFrames(page);
+      assert.equal(await page.$('#optik-start'), null, `${path}: the message has gone`);
+      assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal',
+                   `${path}: the first frame, unchanged`);
+    }
+  });
+
+  // How each failure is brought about, and what the message must say.
+  const wasm = readFileSync(join(site, 'optikbank.wasm'));
+  const failures = [
+    {what: 'the wasm file missing', path: '/index.html', answer: (p) => p === '/optikbank.wasm' ? {status: 404} : null,
+     cause: 'unreachable', says: /optikbank\.wasm fehlt/},
+    {what: 'the wasm file cut off', path: '/index.html',
+     answer: (p) => p === '/optikbank.wasm' ? {body: wasm.subarray(0, wasm.length >> 1)} : null,
+     cause: 'damaged', says: /beschädigt/},
+    {what: 'the script missing', path: '/index.html', answer: (p) => p === '/optikbank.js' ? {status: 404} : null,
+     cause: 'script', says: /optikbank\.js fehlt/},
+    {what: 'a policy without WebAssembly', path: '/index.html',
+     answer: () => ({headers: {'Content-Security-Policy': "default-src 'self'; script-src 'self' 'unsafe-inline'"}}),
+     cause: 'policy', says: /Sicherheitsrichtlinie/},
+    {what: 'no WebAssembly in the browser', path: '/index.html', answer: () => null, noWebAssembly: true,
+     cause: 'no-webassembly', says: /kein WebAssembly/},
+  ];
+  for (const failure of failures) {
+    test(`${failure.what}: a German reason instead of a dark page, within seconds`, async (t) => {
+      const failing = await server(site, failure.answer);
+      t.after(() => failing.close());
+      const page = await newPage(t);
+      if (failure.noWebAssembly) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      const started = Date.now();
+      await page.goto(`${failing.origin}${failure.path}`);
+      await page.waitForSelector('#optik-start.optik-failed', {timeout: failureMs});
+      t.diagnostic(`reason shown after ${Date.now() - started} ms`);
+      const shown = await page.$eval('#optik-start', (e) => ({cause: e.dataset.cause, text: e.textContent,
+                                                               role: e.getAttribute('role')}));
+      assert.equal(shown.cause, failure.cause);
+      assert.match(shown.text, new RegExp(failureTitle));
+      assert.match(shown.text, failure.says);
+      assert.equal(shown.role, 'alert');
+      assert.ok(await litPixels(page) > 1000, 'the reason is on the screen');
+      assert.deepEqual(await axeViolations(page), []);
+    });
+  }
+
+  test('the single page cut off or without WebAssembly says why, from the disk', async (t) => {
+    const folder = mkdtempSync(join(tmpdir(), 'optik-page-'));
+    t.after(() => rmSync(folder, {recursive: true, force: true}));
+    const whole = readFileSync(join(h.dist, 'optikbank.html'));
+    writeFileSync(join(folder, 'cut.html'), whole.subarray(0, whole.length >> 1));
+    copyFileSync(join(h.dist, 'optikbank.html'), join(folder, 'whole.html'));
+    for (const [file, noWebAssembly, cause] of [['cut.html', false, 'script'], ['whole.html', true, 'no-webassembly']]) {
+      const page = await newPage(t);
+      if (noWebAssembly) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      await page.goto(`file://${join(folder, file)}`);
+      await page.waitForSelector('#optik-start.optik-failed', {timeout: failureMs});
+      assert.equal(await page.$eval('#optik-start', (e) => e.dataset.cause), cause, file);
+    }
+  });
+});
+
+// --- the content security policy -------------------------------------------------------------
+
+describe('the pages\' own policy', () => {
+  test('each output carries one, starts under it from disk and from a plain server, and refuses injected code', async (t) => {
+    const plain = await server(h.dist);
+    t.after(() => plain.close());
+    for (const url of [`file://${h.dist}/optikbank.html`, `${plain.origin}/optikbank.html`, `${plain.origin}/site/index.html`]) {
+      const page = await newPage(t);
+      await page.evaluateOnNewDocument(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.violations.push(e.violatedDirective));
+      });
+      await page.goto(url);
+      await waitForFrames(page);
+      const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+      // The single page's inline code by its hash; the site has none.
+      assert.match(policy, url.endsWith('optikbank.html') ? /script-src [^;]*'sha256-/ : /script-src 'self' 'wasm-unsafe-eval';/, url);
+      assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/, url);
+      assert.deepEqual(await page.evaluate(() => window.violations), [], `${url}: runs without a violation`);
+      const injected = await page.evaluate(async () => {
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.body.appendChild(script);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        return window.injected ?? false;
+      });
+      assert.equal(injected, false, `${url}: an injected inline script is refused`);
+    }
+  });
+});
+
+// --- the fullscreen control ----------------------------------------------------------------------
+
+const controlState = (frame) => frame.evaluate(() => {
+  const control = document.querySelector('.optik-fullscreen');
+  const box = control.getBoundingClientRect();
+  const p = optikPage.picture;
+  return {
+    hidden: control.hidden, opacity: getComputedStyle(control).opacity, over: control.classList.contains('optik-over'),
+    box: {left: box.left, top: box.top, right: box.right, bottom: box.bottom},
+    picture: {x: p.x, y: p.y, width: p.width, height: p.height},
+    view: {width: innerWidth, height: innerHeight},
+  };
+});
+const settled = (frame, opacity) => frame.waitForFunction(
+  (o) => getComputedStyle(document.querySelector('.optik-fullscreen')).opacity === o, {timeout: h.patience}, opacity);
+
+describe('the fullscreen control', () => {
+  // The largest 4:3 rectangle of each viewport, whole; at 800 x 600 exactly 1 x.
+  for (const [width, height] of [[800, 600], [640, 480], [1024, 768], [810, 610], [850, 600], [800, 650]]) {
+    test(`at ${width} x ${height} the picture is the whole fit and the control shows on demand over it`, async (t) => {
+      const page = await newPage(t, {width, height});
+      await page.goto(`file://${h.dist}/optikbank.html`);
+      await waitForFrames(page);
+      let state = await controlState(page);
+      const fit = h.fitPicture(width, height);
+      assert.deepEqual(state.picture, fit, 'the picture keeps the whole fit');
+      assert.equal(state.hidden, false, 'the control is there');
+      assert.equal(state.over, true);
+      assert.equal(state.opacity, '0', 'it rests invisible at the start');
+      if (width === 800 && height === 600)
+        assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal', '1 x');
+      // The pointer on the panel leaves it resting; in the upper half it shows.
+      await page.mouse.move(fit.x + fit.width * 0.6, fit.y + fit.height * 0.6);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal((await controlState(page)).opacity, '0', 'resting while the pointer works on the panel');
+      await page.mouse.move(fit.x + fit.width * 0.5, fit.y + fit.height * 0.2);
+      await settled(page, '1');
+      state = await controlState(page);
+      assert.ok(state.box.left >= fit.x && state.box.right <= fit.x + fit.width &&
+                state.box.top >= fit.y && state.box.bottom <= fit.y + fit.height / 4, 'in the picture\'s top right');
+      // (Below 1 x the panel's own buttons fall under axe's 24 pixel target size.)
+      const full = fit.width >= h.pageW;
+      if (full) assert.deepEqual(await axeViolations(page), [], 'axe with the control shown');
+      await page.mouse.click((state.box.left + state.box.right) / 2, (state.box.top + state.box.bottom) / 2);
+      await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+      await page.mouse.move(fit.x + 5, fit.y + fit.height - 5);
+      await page.evaluate(() => document.activeElement.blur());
+      await settled(page, '0');  // rests again a moment later
+      if (full) assert.deepEqual(await axeViolations(page), [], 'axe with the control resting');
+      await page.evaluate(() => document.exitFullscreen());
+    });
+  }
+
+  test('a tap on the upper half shows it, a tap on the panel does not', async (t) => {
+    const page = await newPage(t);
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true});
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    await page.touchscreen.tap(400, 500);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal((await controlState(page)).opacity, '0');
+    await page.touchscreen.tap(400, 100);
+    await settled(page, '1');
+  });
+
+  test('in an 800 x 600 iframe the control is reachable by Tab after "Ende" and shows while focused', async (t) => {
+    const embedded = await server(site);
+    t.after(() => embedded.close());
+    const platform = await server(h.dist, (path) => path === '/frame.html' ? {body: Buffer.from(
+      '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Kurs</title></head><body style="margin:0">' +
+      `<iframe src="${embedded.origin}/index.html" allow="fullscreen" width="800" height="600" style="border:0"></iframe></body></html>`)} : null);
+    t.after(() => platform.close());
+    const page = await newPage(t, {width: 1000, height: 700});
+    await page.goto(`${platform.origin}/frame.html`);
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1, {timeout: h.patience});
+    const state = await controlState(frame);
+    assert.deepEqual(state.picture, {x: 0, y: 0, width: 800, height: 600}, 'exactly 1 x');
+    assert.equal(state.hidden, false);
+    await frame.focus('button[aria-label="Ende"]');
+    await page.keyboard.press('Tab');
+    assert.equal(await frame.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Vollbild');
+    await settled(frame, '1');
+    await new Promise((resolve) => setTimeout(resolve, 3500));
+    assert.equal((await controlState(frame)).opacity, '1', 'stays while focused');
+    await page.keyboard.press('Enter');
+    await frame.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+    assert.equal(await frame.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Vollbild beenden',
+                 'the control keeps the focus');
+  });
+});
+
+// --- printing --------------------------------------------------------------------------------------
+
+describe('printing', () => {
+  for (const landscape of [false, true]) {
+    test(`on A4 ${landscape ? 'landscape' : 'portrait'}: one sheet with the whole picture and the worksheet as text`, async (t) => {
+      const page = await newPage(t, {width: 1366, height: 768});
+      await page.goto(`file://${h.dist}/optikbank.html`);
+      await waitForFrames(page);
+      await page.keyboard.press('g');
+      await waitForFrames(page, 2);
+      const pdf = Buffer.from(await page.pdf({format: 'A4', landscape, printBackground: true}));
+      const sheets = pdf.toString('latin1').match(/\/Type\s*\/Page(?!s)/g) ?? [];
+      assert.equal(sheets.length, 1, 'one sheet');
+      // The picture goes into the PDF as the 800 x 600 page itself, not the window's canvas.
+      const images = [...pdf.toString('latin1').matchAll(/\/Subtype\s*\/Image[^]*?\/Width (\d+)[^]*?\/Height (\d+)/g)]
+        .map((m) => `${m[1]} x ${m[2]}`);
+      assert.deepEqual(images, ['800 x 600'], 'one image: the page');
+      // The printed layout on the sheet's content box (A4 less 12 mm margins), in CSS pixels.
+      const mm = 96 / 25.4;
+      const [sheetW, sheetH] = landscape ? [297, 210] : [210, 297];
+      await page.setViewport({width: Math.floor((sheetW - 24) * mm), height: Math.floor((sheetH - 24) * mm)});
+      await page.emulateMediaType('print');
+      const printed = await page.evaluate(() => {
+        const box = (e) => { const r = e.getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height}; };
+        const shown = (selector) => Array.from(document.querySelectorAll(selector)).some((e) => getComputedStyle(e).display !== 'none');
+        const sheet = document.querySelector('.optik-print-text');
+        return {picture: box(document.querySelector('.optik-print')), text: box(sheet), words: sheet.textContent,
+                bars: shown('canvas.optik-picture'), control: shown('.optik-fullscreen'), background: getComputedStyle(document.body).backgroundColor,
+                rgba: Array.from(document.querySelector('.optik-print').getContext('2d').getImageData(0, 0, 800, 600).data)};
+      });
+      const viewH = Math.floor((sheetH - 24) * mm);
+      assert.equal(printed.bars, false, 'the window\'s canvas with its bars is not printed');
+      assert.equal(printed.control, false);
+      assert.equal(printed.background, 'rgb(255, 255, 255)');
+      assert.ok(Math.abs(printed.picture.width / printed.picture.height - 4 / 3) < 0.01, 'the whole picture, 4:3');
+      assert.ok(printed.picture.width > 400, `the picture ${printed.picture.width} wide`);
+      assert.ok(printed.text.top >= printed.picture.bottom && printed.text.bottom <= viewH,
+                `the worksheet below the picture, on the sheet (${printed.text.bottom} of ${viewH})`);
+      assert.match(printed.words, /Aufgabe 1:/);
+      assert.equal(h.difference(h.fromRgba(800, 600, printed.rgba), reference['key-g']), 'equal', 'the picture as last shown');
+    });
+  }
+});
