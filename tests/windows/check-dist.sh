@@ -54,4 +54,9 @@ grep -q $'^UpgradeCode\t{432686E9-1599-4034-A562-D1812D62B67D}' <<<"$properties"
 grep -q $'^ALLUSERS\t1' <<<"$properties" || fail "MSI not for all users"
 grep -q $'^ProductVersion\t'"$version" <<<"$properties" || fail "MSI version is not $version"
 grep -q '432686E9' <<<"$(msiinfo export "$msi" Upgrade)" || fail "MSI replaces no older version"
+# The check sums name this build's three outputs, whatever earlier versions left in dist/.
+sums=$(awk '{print $2}' "$dist/SHA256SUMS" | tr '\n' ' ')
+[ "$sums" = "optikbank-$version-windows-x64.zip optikbank-$version-x64.msi optikbank.exe " ] ||
+    fail "SHA256SUMS lists: $sums"
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 echo "dist/ is complete: program, zip and MSI"
