@@ -9,6 +9,11 @@ source tools/packages.sh
 ensurePackages "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${fuzzPackages[@]}"
 ensurePackages --with-recommends "${webPackages[@]}"
 jobs=$(nproc)
+# The version counts the commits of main (cmake/BuildNumber.cmake): a shallow clone is made
+# whole first where its origin can be reached.
+if [ "$(git rev-parse --is-shallow-repository 2>/dev/null)" = true ]; then
+    git fetch -q --unshallow || echo "test.sh: this clone is shallow; it builds as number 0" >&2
+fi
 
 # The browser program (build-web/dist/: the single page and the site), and the pinned driver
 # of the browsers; the desktop suite below drives both outputs in the browsers (label web).

@@ -5,7 +5,8 @@
 #
 # Where it comes from, first found wins:
 #   -DOPTIK_BUILD_NUMBER=N   given by hand (a source tree from elsewhere);
-#   git                      the count in this clone (a shallow clone cannot count: an error);
+#   git                      the count in this clone (a shallow clone cannot count: 0, with a
+#                            warning);
 #   BUILD_NUMBER             a file at the top of the source tree, which the release's source
 #                            tarball carries (tools/release.sh), since it holds no history.
 # A tree with none of them (an archive of the repository made without tools/release.sh) builds
@@ -38,13 +39,19 @@ else()
                     WORKING_DIRECTORY ${optikSource} OUTPUT_VARIABLE shallow
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(shallow STREQUAL "true")
-      message(FATAL_ERROR "This clone is shallow, so the build number (the count of commits) "
-                          "cannot be known: git fetch --unshallow, or give -DOPTIK_BUILD_NUMBER=N")
+      # It builds all the same (a CI or a quick look may clone shallow), as number 0: no
+      # release, below every numbered build.
+      set(OPTIK_BUILD_NUMBER 0)
+      set(optikBuildNumberFrom "a shallow clone")
+      message(WARNING "This clone is shallow, so the build number (the count of commits) cannot "
+                      "be known: building as number 0, which is no release. git fetch "
+                      "--unshallow, or give -DOPTIK_BUILD_NUMBER=N")
+    else()
+      execute_process(COMMAND ${OPTIK_GIT} rev-list --count --first-parent HEAD
+                      WORKING_DIRECTORY ${optikSource} OUTPUT_VARIABLE OPTIK_BUILD_NUMBER
+                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      set(optikBuildNumberFrom "git")
     endif()
-    execute_process(COMMAND ${OPTIK_GIT} rev-list --count --first-parent HEAD
-                    WORKING_DIRECTORY ${optikSource} OUTPUT_VARIABLE OPTIK_BUILD_NUMBER
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    set(optikBuildNumberFrom "git")
     # A new commit changes the number: configure again after each one.
     execute_process(COMMAND ${OPTIK_GIT} rev-parse --path-format=absolute --git-path logs/HEAD
                     WORKING_DIRECTORY ${optikSource} OUTPUT_VARIABLE headLog

@@ -5,7 +5,7 @@
 #   the next commit    one more;
 #   a source tarball   its BUILD_NUMBER file, also when unpacked inside another repository;
 #   a bare archive     0, with a warning;
-#   a shallow clone    an error, not a wrong number;
+#   a shallow clone    0 with a warning, never a wrong number;
 #   by hand            -DOPTIK_BUILD_NUMBER, within 0..65535.
 # Usage: check-build-number.sh SOURCE SCRATCH
 set -euo pipefail
@@ -69,8 +69,8 @@ expect "an archive without BUILD_NUMBER" "$(version "$scratch/bare")" 1.0.0
 grep -q 'No git history and no BUILD_NUMBER' "$scratch/out" || fail "no warning for an unnumbered build"
 
 command git clone -q --depth 1 "file://$repo" "$scratch/shallow"
-expect "a shallow clone" "$(version "$scratch/shallow")" failed
-grep -q 'shallow' "$scratch/out" || fail "the shallow clone's failure does not say why"
+expect "a shallow clone" "$(version "$scratch/shallow")" 1.0.0
+grep -q 'shallow' "$scratch/out" || fail "the shallow clone's number 0 does not say why"
 
 expect "given by hand" "$(version "$scratch/bare" -DOPTIK_BUILD_NUMBER=65535)" 1.0.65535
 expect "given by hand, too large for Windows Installer" "$(version "$scratch/bare" -DOPTIK_BUILD_NUMBER=65536)" failed
