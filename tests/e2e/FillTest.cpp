@@ -126,4 +126,59 @@ TEST_F(FillTest, F11GoesFullscreenAndEscapeLeaves)
     EXPECT_EQ(describeDifference(shown, *afterClick, pageW), "equal") << "back at 1:1";
 }
 
+
+// Where no window manager grants fullscreen (none runs, or it refuses), F11 changes nothing
+// that the window shows: the picture keeps following the window's real size, and Escape and
+// F11 leave it as it was. The keys after each step tell by their picture that the program
+// still draws for the window it has, not for the screen it asked for.
+struct UngrantedCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const UngrantedCase& c, std::ostream* out) { *out << c.name; }
+
+class UngrantedFullscreen : public FillTest, public ::testing::WithParamInterface<UngrantedCase> {};
+
+TEST_P(UngrantedFullscreen, LeavesThePictureFollowingTheWindow)
+{
+    const UngrantedCase c = GetParam();
+    placeWindow(*server, window, 0, 0, c.width, c.height);
+    ASSERT_EQ(sharpAt(c.width, c.height, *firstFrame), "sharp") << "before F11";
+    struct Step {
+        const char* key;
+        const char* what;
+    };
+    const Step steps[] = {{"F11", "after F11"}, {"Escape", "after Escape"}, {"F11", "after F11 again"},
+                          {"F11", "after F11 a third time"}};
+    std::string typed;
+    for (const Step& step : steps) {
+        pressKey(*server, step.key);
+        typed += "g";
+        pressKey(*server, "g");
+        auto expected = headlessPicture([&typed](HeadlessBackend& b) {
+            for (std::size_t i = 0; i < typed.size(); ++i) b.typeKey("g", i * 100);
+        });
+        EXPECT_EQ(windowSize(*server, window).width, c.width) << step.what;
+        EXPECT_EQ(windowSize(*server, window).height, c.height) << step.what;
+        EXPECT_EQ(sharpAt(c.width, c.height, expected), "sharp") << step.what;
+    }
+    // The pointer maps by the window's real size too.
+    PictureFit fit = fitPicture(c.width, c.height, pageW, pageH);
+    movePointer(*server, window, fit.x + (2 * objectRight.x + 1) * fit.width / (2 * pageW),
+                fit.y + (2 * objectRight.y + 1) * fit.height / (2 * pageH));
+    clickButton(*server, 1);
+    auto clicked = headlessPicture([&typed](HeadlessBackend& b) {
+        for (std::size_t i = 0; i < typed.size(); ++i) b.typeKey("g", i * 100);
+        clickAt(b, objectRight, 1000);
+    });
+    EXPECT_EQ(sharpAt(c.width, c.height, clicked), "sharp") << "after a click on \"->\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(NoWindowManager, UngrantedFullscreen,
+                         ::testing::Values(UngrantedCase{"AtThePageSize", pageW, pageH},
+                                           UngrantedCase{"Enlarged", 1366, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
