@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/common/PictureFit.h"
+#include "tests/e2e/EdgeClicks.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/support/SharpRule.h"
@@ -100,6 +102,28 @@ TEST_P(FillWindow, FillsSharplyAndMapsAClickBack)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FillWindow,
                          ::testing::Values(WindowCase{1920, 1080}, WindowCase{1366, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// Clicks at the buttons' edges at 1.28 x and 1.35 x: each presses the page pixel under the
+// centre of the pixel the pointer stands on (EdgeClicks.h).
+class EdgeClicksAt : public FillTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(EdgeClicksAt, PressWhatIsUnderThePixelsCentre)
+{
+    const WindowCase c = GetParam();
+    placeWindow(*server, window, 0, 0, c.width, c.height);
+    ASSERT_EQ(sharpAt(c.width, c.height, *firstFrame), "sharp");
+    EdgeClickOutcome outcome = playEdgeClicks(*server, window, c.width, c.height, patience);
+    std::cout << c.width << "x" << c.height << ": " << outcome.tried - outcome.wrong.size() << " of "
+              << outcome.tried << " edge clicks right\n";
+    EXPECT_GE(outcome.tried, 3);
+    for (const std::string& wrong : outcome.wrong) ADD_FAILURE() << wrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EdgeClicksAt,
+                         ::testing::Values(WindowCase{1024, 768}, WindowCase{1080, 810}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
