@@ -25,6 +25,7 @@ constexpr int screenW = 1920;
 constexpr int screenH = 1080;
 constexpr Millis patience{15000};
 constexpr Point objectRight{209, 330};  // the object's "->" button
+constexpr Point objectRightClickable{200, 321};  // its top left clickable page pixel
 constexpr std::uint32_t letterbox = 0x000000;
 
 class FillTest : public ::testing::Test {
@@ -58,18 +59,28 @@ protected:
         return verdict(shown);
     }
 
-    // Clicks the output pixel whose centre lies on the page's "->" button, and expects the
-    // picture after one click on it.
+    // Clicks the top left output pixel of the page's "->" button, the first whose centre lies
+    // on its clickable columns and rows: a mapping one output pixel off to the left or above
+    // misses the button. Expects the picture after one click on it.
     void clickObjectRight(int width, int height)
     {
         PictureFit fit = fitPicture(width, height, pageW, pageH);
-        int x = fit.x + (2 * objectRight.x + 1) * fit.width / (2 * pageW);
-        int y = fit.y + (2 * objectRight.y + 1) * fit.height / (2 * pageH);
+        // The first output pixel along an axis whose centre lies on page pixel p or after it.
+        auto firstOn = [](int start, int length, int pageLength, int p) {
+            int o = start;
+            while (static_cast<int>((o + 0.5 - start) * pageLength / length) < p) ++o;
+            return o;
+        };
+        int x = firstOn(fit.x, fit.width, pageW, objectRightClickable.x);
+        int y = firstOn(fit.y, fit.height, pageH, objectRightClickable.y);
         int px = -1;
         int py = -1;
-        ASSERT_TRUE(pagePointOf(fit, pageW, pageH, x + 0.5, y + 0.5, px, py));
-        ASSERT_EQ(px, objectRight.x);
-        ASSERT_EQ(py, objectRight.y);
+        ASSERT_TRUE(pagePointOf(fit, pageW, pageH, x, y, px, py));
+        ASSERT_EQ(px, objectRightClickable.x);
+        ASSERT_EQ(py, objectRightClickable.y);
+        ASSERT_TRUE(pagePointOf(fit, pageW, pageH, x - 1, y - 1, px, py));
+        ASSERT_EQ(px, objectRightClickable.x - 1) << "the pixel to the left is off the button";
+        ASSERT_EQ(py, objectRightClickable.y - 1) << "the pixel above is off the button";
         movePointer(*server, window, x, y);
         clickButton(*server, 1);
         EXPECT_EQ(sharpAt(width, height, *afterClick), "sharp") << "after the click at " << width << "x" << height;
