@@ -33,12 +33,28 @@ int sharpMultiple(const PictureFit& fit, int pageW, int pageH)
     return std::max({1, across, down});
 }
 
+namespace {
+
+// A position converted from other units (a browser's CSS pixels times the device pixel ratio,
+// kept in single precision) can fall a hair's breadth short of the corner it stands for;
+// closer than this to a corner counts as on it. Far above such errors (below 1/1000 of a
+// pixel on the largest screens), far below a pixel.
+constexpr double cornerSlack = 1.0 / 256;
+
+// The centre of the output pixel that a pointer at position lies on.
+double pixelCentreAt(double position)
+{
+    return std::floor(position + cornerSlack) + 0.5;
+}
+
+}  // namespace
+
 bool pagePointOf(const PictureFit& fit, int pageW, int pageH, double outX, double outY,
                  int& x, int& y)
 {
     if (fit.width <= 0 || fit.height <= 0) return false;
-    double px = std::floor((outX - fit.x) * pageW / fit.width);
-    double py = std::floor((outY - fit.y) * pageH / fit.height);
+    double px = std::floor((pixelCentreAt(outX) - fit.x) * pageW / fit.width);
+    double py = std::floor((pixelCentreAt(outY) - fit.y) * pageH / fit.height);
     if (!(px >= 0 && py >= 0 && px < pageW && py < pageH)) return false;
     x = static_cast<int>(px);
     y = static_cast<int>(py);

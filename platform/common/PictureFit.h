@@ -27,8 +27,12 @@ PictureFit fitWholeMultiple(int outW, int outH, int pageW, int pageH);
 // fit keeps the picture sharp (see SharpScale.h). Equal to whole when the fit is exact.
 int sharpMultiple(const PictureFit& fit, int pageW, int pageH);
 
-// The page pixel under the output point (outX, outY), a real position in output pixels
-// (a pixel's centre is at +0.5); false when it lies outside the picture. A press maps through
-// the centre of the output pixel it lands on.
+// The page pixel that a pointer at (outX, outY) presses; false when it lies outside the
+// picture. (outX, outY) is where the pointer is, in output pixels: whole numbers are the
+// corners between pixels, so a pointer that reports whole pixels (as window systems do) sits
+// on a pixel's top left corner. A press maps through the centre of the output pixel it lands
+// on, never through the point itself: where the picture is scaled between whole multiples,
+// a pixel's corner and its centre can lie on different page pixels, and the pixel's centre
+// is what the user sees under the pointer. Every backend maps its pointer here.
 bool pagePointOf(const PictureFit& fit, int pageW, int pageH, double outX, double outY,
                  int& x, int& y);

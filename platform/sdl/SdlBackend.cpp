@@ -24,6 +24,7 @@
 #include "platform/common/PollPacer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
+#include "platform/sdl/RealWindow.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ std::uint64_t steadyMilliseconds()
 constexpr Uint32 heldButtonTickMs = 10;
 // Waits are cut into slices of at most this length, the window's events pumped between.
 constexpr int sleepSliceMs = 10;
+// How long the desktop may take to give the window the size that fullscreen asked for (a
+// window manager answers within a few milliseconds); without an answer the window stays as it
+// is and fullscreen is left.
+constexpr int fullscreenAnswerMs = 1000;
 
 int maskOfButton(Uint8 button)
 {
@@ -306,7 +311,8 @@ struct SdlBackend::Window {
         SDL_RenderPresent(renderer);
     }
 
-    // The window point (winX, winY) in page pixels; false when it lies outside the picture.
+    // The page pixel that the pointer at window point (winX, winY) presses; false when it
+    // lies outside the picture.
     bool onPage(int winX, int winY, int& x, int& y)
     {
         int winW = 0;
@@ -316,9 +322,10 @@ struct SdlBackend::Window {
         SDL_GetWindowSize(window, &winW, &winH);
         SDL_GetRendererOutputSize(renderer, &outW, &outH);
         if (winW <= 0 || winH <= 0) return false;
-        // Window coordinates to output pixels (they differ on HiDPI screens), then to the page.
-        double outX = (winX + 0.5) * outW / winW;
-        double outY = (winY + 0.5) * outH / winH;
+        // Window coordinates to output pixels (they differ on HiDPI screens); the shared rule
+        // takes the output pixel there through its centre.
+        double outX = static_cast<double>(winX) * outW / winW;
+        double outY = static_cast<double>(winY) * outH / winH;
         return pagePointOf(fitPicture(outW, outH, pageW, pageH), pageW, pageH, outX, outY, x, y);
     }
 
@@ -376,7 +383,37 @@ struct SdlBackend::Window {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (key == SDL_SCANCODE_ESCAPE && !full) return;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        keepToRealSize();
         needsRedraw = true;
+    }
+
+    // SDL takes on the size that fullscreen should give as soon as it asks the desktop, and
+    // draws for it; where nothing is granted (no window manager, or one that refuses), the
+    // window would show a cropped, enlarged part of that picture for good. So the picture
+    // follows the size the window really has: this waits, bounded, until the window has the
+    // size SDL assumes, and otherwise leaves fullscreen and gives SDL the real size back,
+    // which is the window as it was. A granted change agrees at once, and leaving fullscreen
+    // agrees until the desktop restores the window, which SDL then hears of by itself.
+    void keepToRealSize()
+    {
+        const std::uint64_t deadline = steadyMilliseconds() + fullscreenAnswerMs;
+        for (;;) {
+            // Takes the desktop's answer into SDL; the events stay queued for takeEvents.
+            SDL_PumpEvents();
+            int realW = 0;
+            int realH = 0;
+            if (!realWindowSize(window, realW, realH)) return;
+            int sdlW = 0;
+            int sdlH = 0;
+            SDL_GetWindowSize(window, &sdlW, &sdlH);
+            if (realW == sdlW && realH == sdlH) return;
+            if (steadyMilliseconds() >= deadline) {
+                if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) SDL_SetWindowFullscreen(window, 0);
+                SDL_SetWindowSize(window, realW, realH);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepSliceMs));
+        }
     }
 
     void showOnce()

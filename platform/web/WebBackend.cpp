@@ -250,7 +250,8 @@ EMSCRIPTEN_KEEPALIVE int optik_key_code(int numLock, int repeat)
     return 1;
 }
 
-// kind 0 mouse, 1 touch, 2 pen; (x, y) in device pixels of the viewport.
+// kind 0 mouse, 1 touch, 2 pen; (x, y) where the pointer is, in device pixels of the viewport
+// (whole numbers at the pixels' corners, as the mouse reports them).
 EMSCRIPTEN_KEEPALIVE void optik_pointer(int kind, int buttons, double x, double y)
 {
     if (current) current->pointer(pointerKindOf(kind), buttons, x, y);

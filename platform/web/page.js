@@ -275,6 +275,8 @@ var optikPage = (function () {
     if (press) reportActive(true);
     var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
     var r = ratio();
+    // Where the pointer is, in device pixels; the backend presses the page pixel under the
+    // centre of the device pixel there (pagePointOf).
     Module._optik_pointer(pointerKinds[e.pointerType] || 0, buttons, e.clientX * r, e.clientY * r);
     if (press) wake();
   }

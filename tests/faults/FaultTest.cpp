@@ -524,9 +524,10 @@ class HeldButtons : public FaultTest, public ::testing::WithParamInterface<HeldC
 
 TEST_P(HeldButtons, TakeNoProcessorWhileHeld)
 {
-    double share = processorShareWhileHeld(*server, window, program->pid(), GetParam(), beyondTheWindow.x,
-                                           beyondTheWindow.y);
-    EXPECT_LT(share, heldShareLimit);
+    HeldCost cost = costWhileHeld(*server, window, program->pid(), GetParam(), beyondTheWindow.x,
+                                  beyondTheWindow.y);
+    EXPECT_LT(cost.share, heldShareLimit);
+    EXPECT_LT(cost.wakeUpsPerSecond, heldWakeUpLimit(1));
 
     movePointer(*server, window, onTheBench.x, onTheBench.y);
     pressKey(*server, "g");

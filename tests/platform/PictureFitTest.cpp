@@ -58,4 +58,40 @@ TEST(PictureFit, PointsMapBackToPagePixelsAndBarsAreOutside)
     EXPECT_FALSE(pagePointOf(PictureFit{0, 0, 0, 0, 0, false}, 800, 600, 0.5, 0.5, x, y));
 }
 
+// A pointer on whole pixels stands on a pixel's top left corner; it presses the page pixel
+// under that pixel's centre. At 1.28 x, output column 248 starts on page column 193 (193.75)
+// but is mostly page column 194 (its centre at 194.14): the first column beside "<-".
+TEST(PictureFit, PointersPressThroughTheCentreOfThePixelTheyStandOn)
+{
+    const PictureFit laptop{0, 0, 1024, 768, 1, false};
+    struct PointerCase {
+        double x;
+        double y;
+        int pageX;
+        int pageY;
+        const char* what;
+    };
+    const PointerCase cases[] = {
+        {248.0, 421.0, 194, 329, "on the corner: the pixel's centre counts"},
+        {248.99, 421.99, 194, 329, "anywhere on the pixel"},
+        {248.5, 421.5, 194, 329, "on the centre itself"},
+        {247.0, 422.0, 193, 330, "the pixels before and below"},
+        // 248 / 1.25 in single precision, times 1.25 (a browser's CSS pixels back to device
+        // pixels): short of the corner by 8e-6.
+        {static_cast<float>(248 / 1.25) * 1.25, 0.0, 194, 0, "a hair's breadth short of the corner"},
+        {247.99, 0.0, 193, 0, "a hundredth short of it: the pixel before"},
+    };
+    for (const PointerCase& c : cases) {
+        int x = -1;
+        int y = -1;
+        ASSERT_TRUE(pagePointOf(laptop, 800, 600, c.x, c.y, x, y)) << c.what;
+        EXPECT_EQ(x, c.pageX) << c.what;
+        EXPECT_EQ(y, c.pageY) << c.what;
+    }
+    int x = -1;
+    int y = -1;
+    EXPECT_FALSE(pagePointOf(laptop, 800, 600, -0.01, 10.0, x, y)) << "left of the picture";
+    EXPECT_FALSE(pagePointOf(laptop, 800, 600, 1024.0, 10.0, x, y)) << "right of it";
+}
+
 }  // namespace

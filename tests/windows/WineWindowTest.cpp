@@ -21,6 +21,7 @@
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/support/SharpRule.h"
+#include "tests/e2e/EdgeClicks.h"
 #include "tests/e2e/HeldButtons.h"
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/XSession.h"
@@ -205,6 +206,34 @@ TEST_F(WineWindowTest, MaximisedOnALaptopFillsSharplyAndMapsAClickBack)
     EXPECT_EQ(sharpIn(*server, window, 1366, 768, afterClick), "sharp") << "after the click";
 }
 
+// Clicks at the buttons' edges at 1.28 x and 1.35 x: each presses the page pixel under the
+// centre of the pixel the pointer stands on (EdgeClicks.h).
+struct EdgeWindow {
+    int width;
+    int height;
+};
+
+void PrintTo(const EdgeWindow& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class WineEdgeClicks : public WineWindowTest, public ::testing::WithParamInterface<EdgeWindow> {};
+
+TEST_P(WineEdgeClicks, PressWhatIsUnderThePixelsCentre)
+{
+    const EdgeWindow c = GetParam();
+    placeWindow(*server, window, 0, 0, c.width, c.height);
+    ASSERT_EQ(sharpIn(*server, window, c.width, c.height, *firstFrame), "sharp");
+    EdgeClickOutcome outcome = playEdgeClicks(*server, window, c.width, c.height, patience);
+    std::cout << c.width << "x" << c.height << ": " << outcome.tried - outcome.wrong.size() << " of "
+              << outcome.tried << " edge clicks right\n";
+    EXPECT_GE(outcome.tried, 3);
+    for (const std::string& wrong : outcome.wrong) ADD_FAILURE() << wrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WineEdgeClicks, ::testing::Values(EdgeWindow{1024, 768}, EdgeWindow{1080, 810}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 // F11: the window without its frame over the whole screen, the picture filling it sharply;
 // Escape: back to the window as it was.
 TEST_F(WineWindowTest, F11GoesFullscreenAndEscapeLeaves)
@@ -237,8 +266,9 @@ class WineHeldButtons : public WineWindowTest, public ::testing::WithParamInterf
 
 TEST_P(WineHeldButtons, TakeNoProcessorWhileHeld)
 {
-    double share = processorShareWhileHeld(*server, window, running->pid(), GetParam(), pageW + 300, pageH + 300);
-    EXPECT_LT(share, heldShareLimit);
+    HeldCost cost = costWhileHeld(*server, window, running->pid(), GetParam(), pageW + 300, pageH + 300);
+    EXPECT_LT(cost.share, heldShareLimit);
+    EXPECT_LT(cost.wakeUpsPerSecond, heldWakeUpLimit(2));
 
     movePointer(*server, window, 400, 200);
     pressKey(*server, "g");
