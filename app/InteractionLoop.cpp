@@ -118,7 +118,7 @@ void pressPanelControl(PanelControl control)
 
 bool runLoopPass()
 {
-    bench.lastKey = nextKey();
+    bench.lastKey = readKey();
     applyKeyCommand();
     applyKeyboardRoute();
 

@@ -3,7 +3,6 @@
 #include "app/KeyboardRoute.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "app/InteractionLoop.h"
 #include "furniture/Panel.h"
@@ -11,9 +10,6 @@
 #include "surface/Surface.h"
 
 namespace {
-
-// A key that ended a pause early, for the next pass.
-std::optional<std::string> carried;
 
 constexpr int pauseSliceMs = 50;  // under the surface's checked minimum: a plain sleep
 
@@ -50,7 +46,9 @@ void pauseThroughRepeats(const std::string& pressed)
         for (ArrivedKey arrived = readArrivedKey(); !arrived.key.empty();
              arrived = readArrivedKey()) {
             if (arrived.repeat && arrived.key == pressed) continue;
-            carried = std::move(arrived.key);
+            // Back into the key buffer, not aside: a key waiting there keeps the window's
+            // next poll from sleeping until some other event comes.
+            unreadKey(std::move(arrived));
             return;
         }
     }
@@ -92,15 +90,6 @@ bool applyFocusKey(std::string_view key)
 void resetKeyboardRoute()
 {
     panelFocus = PanelFocus{};
-    carried.reset();
-}
-
-std::string nextKey()
-{
-    if (!carried) return readKey();
-    std::string key = std::move(*carried);
-    carried.reset();
-    return key;
 }
 
 void applyKeyboardRoute()

@@ -25,18 +25,15 @@ inline constexpr std::string_view escapeKey = "\x1B";
 inline constexpr std::string_view enterKey = "\r";
 inline constexpr std::string_view spaceKey = " ";
 
-// Hides the ring and forgets what a pause left over; start-up calls it.
+// Hides the ring; start-up calls it.
 void resetKeyboardRoute();
-// The key string for this pass: the key that ended the last press's pause, if any, else
-// readKey.
-std::string nextKey();
 // Applies bench.lastKey when it is a key of the route (or a focus key of the browser's
 // accessible buttons, PanelFocus.h). A press keeps the key string, or the redraw token when
 // the control acted, and pauses clickPauseMs; the pressed key's auto-repeats (as the platform
 // marks them) that arrive during the pause are swallowed, so a held key acts once per pause
 // like a held button, and nothing is left queued when it is let go. Any other key, and a
-// real press of the same key, ends the pause and is the next pass's key: fast presses all
-// count.
+// real press of the same key, ends the pause and goes back in front of the key buffer, the
+// next pass's key: fast presses all count.
 void applyKeyboardRoute();
 // Draws the ring round the focused control on the work page; nothing while it is hidden.
 void drawKeyboardFocus();

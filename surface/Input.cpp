@@ -41,6 +41,12 @@ ArrivedKey readArrivedKey()
     return {s.keys.pop(), repeat};
 }
 
+void unreadKey(ArrivedKey key)
+{
+    if (key.key.empty()) return;
+    surfaceState().keys.pushFront(std::move(key.key), key.repeat);
+}
+
 MouseState pollMouse()
 {
     SurfaceState& s = surfaceState();

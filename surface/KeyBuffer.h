@@ -24,6 +24,16 @@ public:
         if (!repeat) ++arrivals_;
     }
 
+    // Puts a key taken by pop back in front of the others; on a full buffer the newest goes.
+    void pushFront(std::string key, bool repeat = false)
+    {
+        if (count_ == capacity) --count_;
+        head_ = (head_ + capacity - 1) % capacity;
+        keys_[head_] = std::move(key);
+        repeats_[head_] = repeat;
+        ++count_;
+    }
+
     // The oldest key, or the empty string when none waits.
     std::string pop()
     {

@@ -124,6 +124,9 @@ struct ArrivedKey {
 // Like readKey, but takes only the keys that have already arrived: it never waits for the
 // window's events, so a polling wait can look at the key buffer without stretching itself.
 ArrivedKey readArrivedKey();
+// Puts a key taken by readArrivedKey back in front of the key buffer, with its repeat mark:
+// the next readKey gives it, and until then the window's polls know that a key waits.
+void unreadKey(ArrivedKey key);
 // The last pointer state; all fields -1 while the window is inactive or the pointer outside.
 MouseState pollMouse();
 // Waits ms milliseconds. From 100 ms on it waits in 50 ms slices while more than 50 ms

@@ -71,6 +71,48 @@ TEST_F(InputTest, KeyBufferKeepsTheNewestFifteen)
     EXPECT_EQ(read, "cdefghijklmnopq");
 }
 
+// An auto-repeat of a held key does not end a wait; a press does.
+TEST_F(InputTest, OnlyAPressEndsAWait)
+{
+    backend.typeRepeat("x", 1000);
+    backend.typeKey("y", 3000);
+    timedWait(5000);
+    EXPECT_EQ(backend.milliseconds(), 3000u);
+    const ArrivedKey first = readArrivedKey();
+    EXPECT_EQ(first.key, "x");
+    EXPECT_TRUE(first.repeat);
+    const ArrivedKey second = readArrivedKey();
+    EXPECT_EQ(second.key, "y");
+    EXPECT_FALSE(second.repeat);
+}
+
+// A key put back goes first, keeps its mark, is no new arrival, and on a full buffer the
+// newest key makes room for it.
+TEST_F(InputTest, AKeyPutBackIsTheNextKey)
+{
+    backend.typeKey("a", 0);
+    backend.typeKey("b", 0);
+    ArrivedKey a = readArrivedKey();
+    unreadKey({"r", true});
+    unreadKey(std::move(a));
+    timedWait(200);  // nothing new arrived: the wait runs full
+    EXPECT_EQ(backend.milliseconds(), 200u);
+    EXPECT_EQ(readArrivedKey().key, "a");
+    const ArrivedKey r = readArrivedKey();
+    EXPECT_EQ(r.key, "r");
+    EXPECT_TRUE(r.repeat);
+    EXPECT_EQ(readKey(), "b");
+
+    for (int i = 0; i < 15; ++i) backend.typeKey(std::string(1, static_cast<char>('c' + i)), 300);
+    const std::string c = readKey();  // all fifteen arrive; "c" is taken
+    backend.typeKey("z", 300);
+    pollMouse();  // "z" arrives: the buffer is full again
+    unreadKey({c, false});
+    std::string read;
+    for (std::string key = readKey(); !key.empty(); key = readKey()) read += key;
+    EXPECT_EQ(read, "cdefghijklmnopq");
+}
+
 TEST_F(InputTest, SpecialKeysArriveAsTwoBytes)
 {
     backend.typeKey(std::string("\xFF") + "H");
