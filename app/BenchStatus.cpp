@@ -4,12 +4,12 @@
 #include <array>
 #include <span>
 
-#include "app/BenchState.h"
 #include "bench/AnnotationMarks.h"
 #include "furniture/InfoCard.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
-#include "platform/common/KeyTable.h"
+#include "records/BenchState.h"
+#include "surface/CodePage437.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "app/BenchState.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "bench/Annotations.h"
@@ -13,6 +12,7 @@
 #include "bench/LensAndObject.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {

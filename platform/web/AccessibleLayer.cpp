@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/BenchStatus.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
