@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/AccessibleModel.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "bench/Annotations.h"
@@ -62,6 +63,7 @@ void startProgram()
     openSurface(800, 600, 32, 4);
     resetBench();
     resetKeyboardRoute();
+    resetAccessibleModel();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.
     printWorksheet();

@@ -28,6 +28,11 @@ constexpr std::array<Room, 10> rooms = {{
     {"platform/windows", 6},
 }};
 
+// The platforms reach the program only through these headers (beside the surface's backend
+// seam): its entry, and what assistive technology reads and asks.
+constexpr int programFloors[] = {1, 4};  // records .. app
+constexpr std::array<std::string_view, 2> programDoors = {"app/Frame.h", "app/AccessibleModel.h"};
+
 // Folders with sources that no rule binds: they may include anything.
 constexpr std::array<std::string_view, 3> freeFolders = {"tests", "benchmarks", "tools"};
 
@@ -73,7 +78,13 @@ bool includeAllowed(std::string_view path, std::string_view included)
     const Room* source = findRoom(path);
     const Room* target = findRoom(included);
     if (!source || !target) return false;
-    return target == source || target->floor < source->floor;
+    if (target == source) return true;
+    if (target->floor >= source->floor) return false;
+    const bool platform = source->folder.starts_with("platform/");
+    const bool program = target->floor >= programFloors[0] && target->floor <= programFloors[1];
+    if (platform && program)
+        return std::find(programDoors.begin(), programDoors.end(), included) != programDoors.end();
+    return true;
 }
 
 std::vector<UpwardInclude> upwardIncludes(const std::filesystem::path& root)

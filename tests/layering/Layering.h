@@ -1,5 +1,6 @@
 // The rooms of the house and which way their includes may run: every include runs down, to
-// the own room or one below, never up and never sideways between two backends.
+// the own room or one below, never up and never sideways between two backends; and the
+// platforms reach the program only through its entry (app/Frame.h) and the accessible model.
 #pragma once
 
 #include <filesystem>

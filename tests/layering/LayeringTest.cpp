@@ -19,8 +19,8 @@ TEST(Layering, NoIncludeRunsUp)
             ADD_FAILURE() << include.path << ": a folder no room of the table holds";
         else
             ADD_FAILURE() << include.path << ':' << include.line << " includes "
-                          << include.included << ", a room above its own (" << roomOf(include.path)
-                          << ')';
+                          << include.included << ": up, sideways, or past the program's doors from "
+                          << roomOf(include.path);
     }
     EXPECT_TRUE(found.empty());
 }
@@ -48,6 +48,11 @@ constexpr Direction directions[] = {
     {"platform/sdl/SdlBackend.cpp", "platform/common/PollPacer.h", true},
     {"platform/sdl/main.cpp", "app/Frame.h", true},
     {"platform/web/WebBackend.cpp", "platform/sdl/SdlBackend.h", false},
+    {"platform/web/AccessibleLayer.cpp", "app/AccessibleModel.h", true},
+    {"platform/web/AccessibleLayer.cpp", "furniture/PanelFocus.h", false},
+    {"platform/web/AccessibleLayer.cpp", "app/KeyboardRoute.h", false},
+    {"platform/windows/WindowsBackend.cpp", "records/BenchState.h", false},
+    {"platform/common/KeyTable.cpp", "bench/Rounding.h", false},
     {"platform/headless/HeadlessBackend.cpp", "platform/web/WebBackend.h", false},
     {"platform/windows/WinMain.cpp", "platform/windows/WindowsBackend.h", true},
     {"tests/app/FrameTest.cpp", "platform/headless/HeadlessBackend.h", true},
