@@ -4,12 +4,12 @@
 #include <array>
 #include <span>
 
-#include "app/BenchState.h"
 #include "bench/AnnotationMarks.h"
 #include "furniture/InfoCard.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
-#include "platform/common/KeyTable.h"
+#include "records/BenchState.h"
+#include "surface/CodePage437.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Spoken {
 };
 
 // In the order of the example a teacher reads out.
-constexpr std::array<Spoken, 5> spoken{{
+constexpr std::array<Spoken, benchStatusPartCount> spoken{{
     {"Gegenstandsweite g", &MeasuredValues::objectDistance},
     {"Bildweite b", &MeasuredValues::imageDistance},
     {"Gegenstandsgr\u00f6\u00dfe G", &MeasuredValues::objectHeight},
@@ -60,16 +60,21 @@ std::string linesOf(std::span<const TextLine> lines)
 
 }  // namespace
 
-std::string benchStatusText()
+std::array<std::string, benchStatusPartCount> benchStatusParts()
 {
     const MeasuredValues values = measuredValues();
+    std::array<std::string, benchStatusPartCount> parts;
+    for (std::size_t i = 0; i < spoken.size(); ++i)
+        parts[i] = std::string(spoken[i].name) + ' ' + withDecimalComma(values.*spoken[i].value) + " mm";
+    return parts;
+}
+
+std::string benchStatusText()
+{
     std::string text;
-    for (const Spoken& item : spoken) {
+    for (const std::string& part : benchStatusParts()) {
         if (!text.empty()) text += ", ";
-        text += item.name;
-        text += ' ';
-        text += withDecimalComma(values.*item.value);
-        text += " mm";
+        text += part;
     }
     return text;
 }

@@ -2,6 +2,8 @@
 // the fixed texts of the screen (heading, worksheet, info card) as plain lines. UTF-8.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,9 @@
 // "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm,
 // Brennweite f 30 mm". Of the last composed frame.
 std::string benchStatusText();
+// The same five values one by one ("Bildweite b 50 mm"), in the sentence's order.
+inline constexpr std::size_t benchStatusPartCount = 5;
+std::array<std::string, benchStatusPartCount> benchStatusParts();
 
 // The panel control's name as a screen reader says it ("Gegenstand nach links"), UTF-8;
 // empty for an index outside the panel layout table.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/BenchState.h"
+#include "app/AccessibleModel.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "bench/Annotations.h"
@@ -13,6 +13,7 @@
 #include "bench/LensAndObject.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {
@@ -62,6 +63,7 @@ void startProgram()
     openSurface(800, 600, 32, 4);
     resetBench();
     resetKeyboardRoute();
+    resetAccessibleModel();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.
     printWorksheet();

@@ -1,17 +1,14 @@
 // Start-up and the frame cycle.
 #pragma once
 
+#include "records/PageRoles.h"
+
 // Restores the start position of the bench (draws nothing).
 void resetBench();
 // Paints the bench background onto the static page, then the panel.
 void drawBackground();
 // Builds a new frame on the composition page from `bench` and shows it whole.
 void composeFrame();
-// The page roles.
-inline constexpr int staticPage = 0;
-inline constexpr int scratchPage = 1;
-inline constexpr int compositionPage = 2;
-inline constexpr int displayPage = 3;
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

@@ -8,11 +8,11 @@
 #include <array>
 #include <string_view>
 
-#include "app/BenchState.h"
 #include "app/Frame.h"
 #include "app/KeyboardRoute.h"
 #include "app/PanelHit.h"
 #include "furniture/InfoCard.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {

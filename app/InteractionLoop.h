@@ -2,7 +2,7 @@
 // panel control under the pointer, a new frame when the pass may have changed the bench.
 #pragma once
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 
 // Runs passes until one ends with the key "e".
 void runInteractionLoop();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 
 // Left to right as the panel shows them.
 inline constexpr std::array<PanelControl, panelControlCount> tabOrder{

@@ -4,7 +4,7 @@
 // equally near to two controls means none.
 #pragma once
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 inline constexpr int touchReach = 12;

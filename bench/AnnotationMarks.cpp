@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "app/BenchState.h"
 #include "bench/Rounding.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {

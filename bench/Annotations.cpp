@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "app/BenchState.h"
-#include "app/Frame.h"
 #include "bench/AnnotationMarks.h"
 #include "bench/OpticalModel.h"
 #include "furniture/Stamps.h"
+#include "records/BenchState.h"
+#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {

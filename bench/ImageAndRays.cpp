@@ -3,9 +3,9 @@
 // object tip. The drawing order is the painting order: later lines cross earlier ones.
 #include "bench/ImageAndRays.h"
 
-#include "app/BenchState.h"
 #include "bench/OpticalModel.h"
 #include "bench/TreeFigure.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/BenchState.h"
-#include "app/Frame.h"
 #include "bench/Rounding.h"
 #include "bench/TreeFigure.h"
+#include "records/BenchState.h"
+#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"

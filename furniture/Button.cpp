@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Frame.h"
 #include "furniture/Stamps.h"
+#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {

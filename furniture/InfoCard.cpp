@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BenchState.h"
-#include "app/Frame.h"
 #include "furniture/TextLine.h"
+#include "records/BenchState.h"
+#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {

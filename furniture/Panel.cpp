@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/BenchState.h"
 #include "furniture/Button.h"
 #include "furniture/Stamps.h"
+#include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {

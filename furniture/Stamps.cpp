@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/Frame.h"
+#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {

@@ -1,7 +1,15 @@
 // What a platform must provide to the surface: a window that shows whole pages, its
 // events, a clock, and the end of the process. Nothing else of the platform reaches the
-// surface. Implementations: HeadlessBackend (scripted input, virtual clock) for tests,
-// SdlBackend for the real window.
+// surface. Implementations, one folder of platform/ each: HeadlessBackend (scripted input,
+// virtual clock) for tests, SdlBackend (the desktop window), WebBackend (the browser page),
+// WindowsBackend (the Win32 window); what they share is platform-free code in
+// platform/common/.
+//
+// This seam is the ground floor's door. Above the surface, which includes nothing of the
+// program, lie records/ (the bench record, the pages' roles), then furniture/ and bench/,
+// then app/; each includes only rooms below it. The platforms stand on top and reach the
+// program only through this seam, the program's entry (app/Frame.h) and the accessible
+// model (app/AccessibleModel.h).
 #pragma once
 
 #include <cstdint>

@@ -9,16 +9,7 @@
 #include <string>
 #include <string_view>
 
-// The code page 437 byte of a Unicode code point, or -1 when it has none. Control characters
-// have none: they are never typed text.
-int cp437ByteOf(char32_t codePoint);
-
-// Code page 437 text as UTF-8 (bytes below 0x20 and 0x7F as they are).
-std::string utf8FromCp437(std::string_view cp437);
-
-// Typed text as key bytes: each character as its one code page 437 byte; a character without
-// a byte in the code page, a control character and malformed UTF-8 are dropped.
-std::string cp437FromUtf8(std::string_view utf8);
+#include "surface/CodePage437.h"  // typed text as code page 437 bytes
 
 // The key string of a pressed key that types no text, by its UI Events code name: Enter 13,
 // Escape 27, Backspace 8, Tab 9, and 0xFF followed by the PC keyboard scan code for cursor,

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/PollPacer.h"
@@ -379,10 +380,11 @@ struct SdlBackend::Window {
     // reach the program as every other key does.
     void followFullscreenKey(SDL_Scancode key)
     {
-        if (!window || (key != SDL_SCANCODE_F11 && key != SDL_SCANCODE_ESCAPE)) return;
+        if (!window) return;
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (key == SDL_SCANCODE_ESCAPE && !full) return;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        auto wanted = fullscreenAfterKey(keyStringOfUsage(static_cast<int>(key), false, false), full);
+        if (!wanted) return;
+        SDL_SetWindowFullscreen(window, *wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         keepToRealSize();
         needsRedraw = true;
     }

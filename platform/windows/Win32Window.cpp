@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/common/FullscreenKey.h"
+#include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
 #include "platform/windows/WindowsKeys.h"
 
@@ -441,8 +443,11 @@ void WindowsBackend::Window::followMonitor(HWND window)
 
 void WindowsBackend::Window::followFullscreenKey(HWND window, WPARAM key)
 {
-    if (key != VK_F11 && !(key == VK_ESCAPE && fullscreen)) return;
-    if (!fullscreen) {
+    // Windows names the two keys by their virtual-key codes; the rule takes the shared names.
+    const std::string_view code = key == VK_F11 ? "F11" : key == VK_ESCAPE ? "Escape" : "";
+    const std::optional<bool> wanted = fullscreenAfterKey(keyStringOfCode(code, false), fullscreen);
+    if (!wanted) return;
+    if (*wanted) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         placeBeforeFullscreen.length = sizeof placeBeforeFullscreen;

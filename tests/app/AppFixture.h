@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "app/InteractionLoop.h"
 #include "tests/support/HeadlessSurface.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/BenchStatus.h"
 #include "bench/AnnotationMarks.h"
 #include "tests/app/AppFixture.h"

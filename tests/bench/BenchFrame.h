@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "bench/Annotations.h"
 #include "bench/ImageAndRays.h"

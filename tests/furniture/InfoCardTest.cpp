@@ -2,7 +2,7 @@
 // and gone with the next frame.
 #include <string_view>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "furniture/InfoCard.h"
 #include "furniture/TextLine.h"

@@ -2,7 +2,7 @@
 // captions, the size icons and the circular info button.
 #include <string>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "furniture/Panel.h"
 #include "tests/furniture/PageModel.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "app/InteractionLoop.h"
 #include "platform/headless/HeadlessBackend.h"

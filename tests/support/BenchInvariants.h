@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "surface/Surface.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/BenchState.h"
+#include "records/BenchState.h"
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"

@@ -1,0 +1,88 @@
+#include "app/AccessibleModel.h"
+
+#include <cstddef>
+
+#include "app/BenchStatus.h"
+#include "app/InteractionLoop.h"
+#include "app/KeyboardRoute.h"
+#include "furniture/Panel.h"
+#include "furniture/PanelFocus.h"
+#include "records/BenchState.h"
+
+static_assert(accessibleControlCount == panelControlCount);
+
+namespace {
+
+std::array<std::string, benchStatusPartCount> previousParts;  // empty: nothing read yet
+
+bool isControl(int id) { return id >= 0 && id < panelControlCount; }
+
+void join(std::string& text, const std::string& part)
+{
+    if (!text.empty()) text += ", ";
+    text += part;
+}
+
+}  // namespace
+
+AccessibleControl accessibleControl(int id)
+{
+    if (!isControl(id)) return {};
+    AccessibleControl control;
+    control.id = id;
+    control.name = controlName(id);
+    if (bench.panel[static_cast<std::size_t>(id)].width > 0) {
+        const RingBox ring = focusRingBox(id);
+        control.box = {ring.left, ring.top, ring.right, ring.bottom};
+    }
+    control.enabled = panelControlActs(static_cast<PanelControl>(id));
+    control.focused = panelFocus.control == id;
+    return control;
+}
+
+AccessibleView accessibleView()
+{
+    AccessibleView view;
+    for (std::size_t position = 0; position < tabOrder.size(); ++position)
+        view.controls[position] = accessibleControl(tabOrder[position]);
+    view.focused = isControl(panelFocus.control) ? panelFocus.control : -1;
+    return view;
+}
+
+AccessibleStatus readAccessibleStatus()
+{
+    AccessibleStatus status;
+    const auto parts = benchStatusParts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        join(status.text, parts[i]);
+        if (parts[i] != previousParts[i]) join(status.changed, parts[i]);
+    }
+    previousParts = parts;
+    return status;
+}
+
+std::string accessibleText(AccessibleText which)
+{
+    switch (which) {
+    case AccessibleText::heading: return screenText(ScreenText::heading);
+    case AccessibleText::worksheet: return screenText(ScreenText::worksheet);
+    case AccessibleText::infoCard: return screenText(ScreenText::infoCard);
+    }
+    return {};
+}
+
+std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control, bool repeat)
+{
+    switch (action) {
+    case AccessibleAction::focus:
+        return {{isControl(control) ? focusKeyOf(control) : std::string(escapeKey)}};
+    case AccessibleAction::press:
+        if (!isControl(control)) return {};
+        return {{focusKeyOf(control)}, {std::string(enterKey)}};
+    case AccessibleAction::enter: return {{std::string(enterKey), repeat}};
+    case AccessibleAction::space: return {{std::string(spaceKey), repeat}};
+    }
+    return {};
+}
+
+void resetAccessibleModel() { previousParts = {}; }

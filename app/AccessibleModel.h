@@ -1,0 +1,74 @@
+// What assistive technology needs of the program, as one read-only view, and the one way in
+// for a press or a focus move from outside (a screen reader, a switch, voice control). The
+// platforms' accessible layers use only this header: they never read the bench record, the
+// panel or the keyboard's focus themselves. Texts are German, UTF-8.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a control stands on the picture, in page pixels, edges included: the bounds of its
+// focus ring. Empty (right < left) until the panel is drawn.
+struct AccessibleBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+
+// One panel control. Its id is its index in the panel layout table: stable for the whole run.
+struct AccessibleControl {
+    int id = -1;
+    std::string_view name;  // as a screen reader says it: "Gegenstand nach links"
+    AccessibleBox box;
+    bool enabled = false;   // a press would act now; false at the control's limit
+    bool focused = false;   // the keyboard's focus ring stands on it
+};
+
+inline constexpr int accessibleControlCount = 9;
+
+struct AccessibleView {
+    std::array<AccessibleControl, accessibleControlCount> controls;  // in tab order
+    int focused = -1;  // the id of the focused control, or -1 while the ring is hidden
+};
+
+// The controls and the focus as they are now.
+AccessibleView accessibleView();
+// One control by id; for an id outside the panel, a control with id -1, an empty name and
+// an empty box.
+AccessibleControl accessibleControl(int id);
+
+// The bench's five values as a sentence ("Gegenstandsweite g 75 mm, Bildweite b 50 mm, ...",
+// of the last composed frame), and those of them that changed since the previous read, in
+// the same form ("Bildweite b 23,8 mm, Bildgröße B 2 mm"); empty when none did. The first
+// read after start-up counts every value as changed. Reading is the only thing that moves
+// "the previous read".
+struct AccessibleStatus {
+    std::string text;
+    std::string changed;
+};
+AccessibleStatus readAccessibleStatus();
+
+// The fixed texts of the screen: lines, each ended by a line feed.
+enum class AccessibleText { heading, worksheet, infoCard };
+std::string accessibleText(AccessibleText which);
+
+// The way in. The program reads its input as key strings, so a request from outside becomes
+// the key strings the platform queues in order with the keys it reads itself (the same road
+// a real key takes, pauses and held-key repeats included):
+// - focus: onto control `control`, or off every control for an id outside the panel;
+// - press: the control `control` once, as focus then Enter do; nothing for an id outside;
+// - enter / space: presses the focused control, as those keys do; `repeat` marks the
+//   platform's auto-repeat of a held key.
+enum class AccessibleAction { focus, press, enter, space };
+struct AccessibleKey {
+    std::string key;
+    bool repeat = false;
+};
+std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control = -1,
+                                          bool repeat = false);
+
+// Forgets the previous read of the status; start-up calls it.
+void resetAccessibleModel();

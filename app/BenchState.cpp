@@ -1,3 +1,0 @@
-#include "app/BenchState.h"
-
-BenchState bench;

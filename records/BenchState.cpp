@@ -1,0 +1,3 @@
+#include "records/BenchState.h"
+
+BenchState bench;
