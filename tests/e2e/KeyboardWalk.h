@@ -57,21 +57,26 @@ inline void pressEnterFast(const XServer& x, const ExpectPicture& expect)
            "ten presses of Enter at 8 a second, each acting");
 }
 
-// Enter held for 1.5 s on "Info" (the X server's auto-repeat from 660 ms on): the card shows
-// from the press to the end without a frame between, as under a held mouse button.
-// cardShown(capture) tells a capture with the card from one without.
-inline void holdEnterOnInfo(const XServer& x, XWindowId window,
-                            const std::function<bool(const std::vector<std::uint32_t>&)>& cardShown,
-                            int width, int height, int& gaps)
+// Enter held for 1.5 s on "Info" (the X server's auto-repeat from 660 ms on), the window at
+// 800 x 600 at its top left: the card shows from the press to the end without a frame between,
+// as under a held mouse button. Returns the captures without the card while it was held.
+inline int holdEnterOnInfo(const XServer& x, XWindowId window)
 {
+    constexpr int width = 800;
+    constexpr int height = 600;
+    auto cardShown = [](const std::vector<std::uint32_t>& shown) {
+        return shown.size() == static_cast<std::size_t>(width) * height
+               && (shown[105 * width + 105] & 0xFFFFFF) == 0xFFFFAA;  // inside the card
+    };
     pressKey(x, "Tab");  // the ring on "Info"
     keyEvent(x, "Return", true);
     waitForPictureWhere(x, window, width, height, cardShown, std::chrono::milliseconds(2000));
-    gaps = 0;
+    int gaps = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
         if (!cardShown(capture(x, window, 0, 0, width, height))) ++gaps;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     keyEvent(x, "Return", false);
+    return gaps;
 }

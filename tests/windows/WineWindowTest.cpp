@@ -135,13 +135,7 @@ TEST_F(WineWindowTest, QuickPressesOfEnterEachAct)
 
 TEST_F(WineWindowTest, HeldEnterOnInfoHoldsTheCardSteadily)
 {
-    auto cardShown = [](const std::vector<std::uint32_t>& shown) {
-        return shown.size() == static_cast<std::size_t>(pageW) * pageH
-               && (shown[105 * pageW + 105] & 0xFFFFFF) == 0xFFFFAA;
-    };
-    int gaps = -1;
-    holdEnterOnInfo(*server, window, cardShown, pageW, pageH, gaps);
-    EXPECT_EQ(gaps, 0) << "captures without the card while Enter was held";
+    EXPECT_EQ(holdEnterOnInfo(*server, window), 0) << "captures without the card while Enter was held";
     pressKey(*server, "e");
     expectExitStatusZero();
 }
