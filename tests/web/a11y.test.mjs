@@ -8,7 +8,6 @@ import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import puppeteer from 'puppeteer-core';
 
 import * as h from './harness.mjs';
 
@@ -26,12 +25,7 @@ let server;
 
 before(async () => {
   server = await h.serve(join(h.dist, 'site'));
-  browser = await puppeteer.launch({
-    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: h.chromiumArguments(h.freshProfile('chromium-a11y')),
-    defaultViewport: null,
-  });
+  browser = await h.launchChromium('chromium-a11y');
 });
 
 after(async () => {

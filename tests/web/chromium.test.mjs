@@ -7,7 +7,6 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import puppeteer from 'puppeteer-core';
 
 import * as h from './harness.mjs';
 
@@ -32,12 +31,7 @@ before(async () => {
   server = await h.serve(join(h.dist, 'site'));
   platform = await h.serve(h.dist, {'/frame.html': framePage('allow="fullscreen"'),
                                     '/frame-plain.html': framePage('')}, null);
-  browser = await puppeteer.launch({
-    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: h.chromiumArguments(h.freshProfile('chromium')),
-    defaultViewport: null,
-  });
+  browser = await h.launchChromium('chromium');
 });
 
 after(async () => {

@@ -7,7 +7,6 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import puppeteer from 'puppeteer-core';
 
 import * as h from './harness.mjs';
 
@@ -57,12 +56,7 @@ function deviceRow(picture) {
 let browser;
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: h.chromiumArguments(h.freshProfile('chromium')),
-    defaultViewport: null,
-  });
+  browser = await h.launchChromium('chromium');
 });
 
 after(async () => {

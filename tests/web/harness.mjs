@@ -7,6 +7,8 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 import {inflateSync} from 'node:zlib';
 
+import puppeteer from 'puppeteer-core';
+
 export const pageW = 800;
 export const pageH = 600;
 // Generous bounds for the program's own signs: the machine may be busy with other tests.
@@ -264,6 +266,16 @@ export function freshProfile(engine) {
 }
 
 // Chromium as this machine runs it: headless, without its own network traffic, a new profile.
+// Headless Chromium on a fresh profile named for the suite, at its own window size.
+export function launchChromium(profileName) {
+  return puppeteer.launch({
+    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: chromiumArguments(freshProfile(profileName)),
+    defaultViewport: null,
+  });
+}
+
 export function chromiumArguments(profile) {
   return [
     '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',

@@ -10,7 +10,6 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import puppeteer from 'puppeteer-core';
 
 import * as h from './harness.mjs';
 
@@ -27,12 +26,7 @@ let browser;
 const site = join(h.dist, 'site');
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: h.chromiumArguments(h.freshProfile('chromium-page')),
-    defaultViewport: null,
-  });
+  browser = await h.launchChromium('chromium-page');
 });
 
 after(async () => { await browser?.close(); });
