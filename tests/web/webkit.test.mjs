@@ -30,6 +30,33 @@ async function until(check, what) {
   }
 }
 
+const framesShown = (browser) => browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)");
+
+// What the page shows, for a message when no frame comes.
+function pageState(browser) {
+  return browser.run(`const start = document.getElementById('optik-start');
+    return JSON.stringify({ready: document.readyState, url: location.href,
+                           start: start ? {cause: start.dataset.cause ?? null, text: start.textContent.slice(0, 160)} : null})`)
+    .catch((error) => `no answer: ${error.message}`);
+}
+
+// Opens the url and waits for the first frame. A fresh MiniBrowser under Xvfb has been seen, once
+// in many runs, to sit on the loading message of a page it then shows at once when told to
+// load it again; that case is said and retried once. A page that reports a failure fails here.
+async function openPage(browser, url) {
+  for (let attempt = 1; ; ++attempt) {
+    await browser.navigate(url);
+    try {
+      return await until(async () => (await framesShown(browser)) >= 1, 'the first frame');
+    } catch (error) {
+      const state = await pageState(browser);
+      const failed = typeof state === 'string' && /"cause":"[a-z]/.test(state);
+      if (attempt === 2 || failed) throw new Error(`${error.message}: ${state}`);
+      console.log(`# no first frame from ${url} within ${h.patience} ms (${state}); loading it again`);
+    }
+  }
+}
+
 function startChild(command, args, env) {
   const child = spawn(command, args, {env: {...process.env, ...env}, stdio: ['ignore', 'pipe', 'pipe']});
   children.push(child);
@@ -84,14 +111,11 @@ for (const output of outputs) {
       // The picture fills what the browser's own bars leave of the window: a factor between
       // 1 and 2, held to the sharp scaling rule.
       await browser.setWindow(1000, 800);
-      const frames = () => browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)");
+      const frames = () => framesShown(browser);
       const picture = () => browser.run('return optikPage.picture');
       const canvasScreenshot = async () => h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
       const sharp = async (expected) => h.sharpness(await canvasScreenshot(), expected, await picture());
-      const open = async () => {
-        await browser.navigate(output.url());
-        await until(async () => (await frames()) >= 1, 'the first frame');
-      };
+      const open = () => openPage(browser, output.url());
 
       await open();
       const fit = await picture();
@@ -123,9 +147,7 @@ test('the keyboard alone reaches the controls, acts with Enter and leaves the pa
   });
   t.after(() => browser.end());
   await browser.setWindow(1000, 800);
-  await browser.navigate(outputs[0].url());
-  await until(async () => (await browser.run("return +(document.querySelector('canvas')?.dataset.frames ?? 0)")) >= 1,
-              'the first frame');
+  await openPage(browser, outputs[0].url());
   const focused = () => browser.run("return document.activeElement.getAttribute('aria-label') || document.activeElement.tagName");
   const [tab, enter] = ['\uE004', '\uE007'];
   await browser.chord(tab);
