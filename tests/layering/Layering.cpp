@@ -15,9 +15,10 @@ struct Room {
 
 // Bench labels are stamped with the furniture's text stamps, so furniture sits below bench.
 // The backends share one floor: none of them may include another.
-constexpr std::array<Room, 10> rooms = {{
+constexpr std::array<Room, 11> rooms = {{
     {"surface", 0},
     {"records", 1},
+    {"texts", 1},
     {"furniture", 2},
     {"bench", 3},
     {"app", 4},

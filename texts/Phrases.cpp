@@ -1,0 +1,158 @@
+#include "texts/Phrases.h"
+
+#include "surface/CodePage437.h"
+#include "texts/Catalogue.h"
+
+// Code page 437 in the German texts: 0x84 ä, 0x94 ö, 0x81 ü, 0x9A Ü, 0xE1 ß. A hex escape is
+// closed by ending the literal where a letter a..f follows. The cell budgets are what the
+// picture leaves each text: the worksheet's rows from column 7 to the page's edge, the card's
+// inside less two cells each side, the buttons' faces, the captions' free stretch.
+const std::array<PhraseSource, phraseCount> phraseSources{{
+    // clang-format off
+    {"panel.heading", "Abbildung mit Linsen",
+        40, 1, "The heading at the top of the picture."},
+    {"panel.object", "Gegenstand",
+        24, 1, "Caption over the four buttons that move and resize the object (a tree)."},
+    {"panel.focal", "Brennweite",
+        24, 1, "Caption over the two buttons that change the lens's focal length."},
+    {"panel.end", "Ende",
+        6, 1, "Button that ends the program."},
+    {"panel.start", "Startposition",
+        14, 1, "Button that puts the object back to where it stood at start."},
+    {"worksheet.task1", "Aufgabe 1:\n"
+        "a) Mache dich mit den m\x94glichen Einstellungen vertraut.\n"
+        "b) Welche Bedeutung haben die Angaben G, B, g und b?\n"
+        "c) Wie hei\xE1" "en die drei Strahlen, die du in der Startposition links von der Linse siehst?\n"
+        "d) Gib genau an, wie man den weiteren Verlauf dieser Strahlen konstruiert.\n"
+        "e) Warum wird einer der Strahlen bei manchen Einstellungen gestrichelt dargestellt?",
+        94, 6, "Worksheet, task 1: one line per screen row. G object size, B image size, g object distance, b image distance (the symbols stay as they are)."},
+    {"worksheet.task2", "Aufgabe 2: Bringe den Gegenstand zun\x84" "chst in die Startposition.\n"
+        "a) Beschreibe, von welchen Faktoren die Bildgr\x94\xE1" "e abh\x84ngt?\n"
+        "b) Unter welchen Bedingungen ist das Bild genau so gro\xE1 wie der Gegenstand?\n"
+        "c) Suche eine Formel, mit der man den Abbildungsma\xE1stab A = B/G aus den Gr\x94\xE1" "en b und g \n"
+        "   berechnen kann. \x9A" "berpr\x81" "fe deine Formel mit drei Beispielen. \n"
+        "d) \x9A" "berpr\x81" "fe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an mindestens drei Beispielen.",
+        94, 6, "Worksheet, task 2: one line per screen row; a line that goes on starts with three blanks. A = B/G is the magnification; 1/f = 1/b + 1/g the thin lens equation."},
+    {"card.title", "Abbildung mit Sammellinsen",
+        43, 1, "Title of the info card."},
+    {"card.text", "Die Simulation zeigt, auf welche Weise eine\n"
+        "Ideale Linse das Bild eines Genstandes\n"
+        "erzeugt.",
+        43, 3, "Info card: what the simulation shows."},
+    {"card.questions", " - Welche Strahlen spielen eine Rolle\n"
+        " - Wie kann man das Bild konstruieren?\n"
+        " - Welche Gesetze gelten?",
+        43, 3, "Info card: three questions, one per line."},
+    {"control.objectLeft", "Gegenstand nach links",
+        0, 1, "Screen-reader name of the button that moves the object left, away from the lens."},
+    {"control.objectRight", "Gegenstand nach rechts",
+        0, 1, "Moves the object right, towards the lens."},
+    {"control.sizeDown", "Gegenstand kleiner",
+        0, 1, "Makes the object smaller."},
+    {"control.sizeUp", "Gegenstand gr\x94\xE1" "er",
+        0, 1, "Makes the object larger."},
+    {"control.focalDown", "Brennweite kleiner",
+        0, 1, "Shortens the focal length."},
+    {"control.focalUp", "Brennweite gr\x94\xE1" "er",
+        0, 1, "Lengthens the focal length."},
+    {"control.end", "Ende",
+        0, 1, "Ends the program."},
+    {"control.info", "Info",
+        0, 1, "Shows the info card; also the name of the card's text section."},
+    {"control.start", "Startposition",
+        0, 1, "Puts the object back to its start position."},
+    {"value.objectDistance", "Gegenstandsweite g",
+        0, 1, "Spoken before a value in mm: object distance, with its symbol g."},
+    {"value.imageDistance", "Bildweite b",
+        0, 1, "Image distance, with its symbol b."},
+    {"value.objectHeight", "Gegenstandsgr\x94\xE1" "e G",
+        0, 1, "Object size, with its symbol G."},
+    {"value.imageHeight", "Bildgr\x94\xE1" "e B",
+        0, 1, "Image size, with its symbol B."},
+    {"value.focalLength", "Brennweite f",
+        0, 1, "Focal length, with its symbol f."},
+    {"page.picture", "Optische Bank mit Sammellinse",
+        0, 1, "Screen-reader name of the picture: an optical bench with a converging lens."},
+    {"page.worksheet", "Arbeitsblatt",
+        0, 1, "Name of the worksheet's text section."},
+    {"refused.objectLeft", "Der Gegenstand kann nicht weiter nach links.",
+        0, 1, "Said when a button is pressed at its limit."},
+    {"refused.objectRight", "Der Gegenstand kann nicht n\x84her an die Linse.",
+        0, 1, ""},
+    {"refused.sizeDown", "Der Gegenstand kann nicht kleiner werden.",
+        0, 1, ""},
+    {"refused.sizeUp", "Der Gegenstand kann nicht gr\x94\xE1" "er werden.",
+        0, 1, ""},
+    {"refused.start", "Der Gegenstand steht schon in der Startposition.",
+        0, 1, ""},
+    {"refused.focalDown", "Die Brennweite kann nicht kleiner werden.",
+        0, 1, ""},
+    {"refused.focalUp", "Die Brennweite kann nicht gr\x94\xE1" "er werden.",
+        0, 1, ""},
+    {"page.fullscreen", "Vollbild",
+        0, 1, "Browser page: the control that fills the screen."},
+    {"page.fullscreenLeave", "Vollbild beenden",
+        0, 1, ""},
+    {"page.language", "Sprache",
+        0, 1, "The language menu's name."},
+    {"page.ended", "Programm beendet",
+        0, 1, "Shown in the browser after Ende."},
+    {"page.restart", "Neu starten",
+        0, 1, ""},
+    {"failure.title", "optikbank kann nicht starten",
+        0, 1, "Browser page: the program cannot start. optikbank is the program's name."},
+    {"failure.reload", "Neu laden",
+        0, 1, ""},
+    {"failure.noWasm", "Dieser Browser f\x81hrt kein WebAssembly aus: es fehlt ihm, oder eine Einstellung (z. B. eine Richtlinie der Schule) hat es abgeschaltet. Bitte einen aktuellen Browser verwenden oder die IT-Betreuung bitten, WebAssembly f\x81r diese Seite zu erlauben.",
+        0, 1, ""},
+    {"failure.policy", "Eine Sicherheitsrichtlinie (des Browsers, der Schule oder der Lernplattform) verbietet dieser Seite, das Programm (WebAssembly) auszuf\x81hren. Bitte die IT-Betreuung bitten, WebAssembly f\x81r diese Seite zu erlauben, oder die Datei optikbank.html direkt \x94" "ffnen.",
+        0, 1, ""},
+    {"failure.unreachable", "Die Programmdatei optikbank.wasm fehlt auf dem Server oder ist nicht erreichbar. Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren oder die Datei optikbank.html verwenden.",
+        0, 1, ""},
+    {"failure.damaged", "Die Programmdatei ist besch\x84" "digt (unvollst\x84ndig kopiert oder ver\x84ndert). Bitte die Dateien von optikbank noch einmal kopieren oder neu herunterladen.",
+        0, 1, ""},
+    {"failure.other", "Beim Start ist ein Fehler aufgetreten. Bitte die Seite neu laden; hilft das nicht, die Dateien von optikbank noch einmal kopieren.",
+        0, 1, ""},
+    {"failure.noScript", "Die Programmdatei optikbank.js fehlt auf dem Server oder ist besch\x84" "digt. Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren oder die Datei optikbank.html verwenden.",
+        0, 1, ""},
+    {"failure.pageDamaged", "Die Datei optikbank.html ist unvollst\x84ndig oder besch\x84" "digt. Bitte sie noch einmal kopieren oder neu herunterladen.",
+        0, 1, ""},
+    {"page.description", "Bildentstehung an einer Sammellinse: eine Simulation f\x81r den Physikunterricht",
+        0, 1, "The page's and the desktop entry's description."},
+    // clang-format on
+}};
+
+const PhraseSource& phraseSource(Phrase phrase)
+{
+    return phraseSources[static_cast<std::size_t>(phrase)];
+}
+
+namespace {
+
+// The catalogue's entry, or none where the language is German or the entry is untranslated:
+// an untranslated text shows in German, as gettext does.
+const Translation* translation(Phrase phrase, Language language)
+{
+    if (language == Language::de) return nullptr;
+    const Translation& entry =
+        catalogues[static_cast<std::size_t>(language) - 1][static_cast<std::size_t>(phrase)];
+    return entry.spoken.empty() ? nullptr : &entry;
+}
+
+}  // namespace
+
+ShownText shownText(Phrase phrase, Language language)
+{
+    if (const Translation* entry = translation(phrase, language)) return {{}, entry->shown};
+    return {phraseSource(phrase).german, {}};
+}
+
+std::string spokenText(Phrase phrase, Language language)
+{
+    if (const Translation* entry = translation(phrase, language)) return std::string(entry->spoken);
+    return utf8FromCp437(phraseSource(phrase).german);
+}
+
+ShownText shownText(Phrase phrase) { return shownText(phrase, currentLanguage()); }
+
+std::string spokenText(Phrase phrase) { return spokenText(phrase, currentLanguage()); }

@@ -1,0 +1,96 @@
+// Every text the program shows or says, by name, with its German source and the room a
+// translation has. The translators' template (po/optikbank.pot) is made from this table, so
+// a text added here reaches every catalogue.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "texts/Language.h"
+
+enum class Phrase : int {
+    // On the picture, in the font's cells.
+    heading,
+    objectCaption,
+    focalCaption,
+    endButton,
+    startButton,
+    worksheetTask1,
+    worksheetTask2,
+    cardTitle,
+    cardText,
+    cardQuestions,
+    // Said by screen readers: the controls in the panel layout table's order, the values in
+    // the order a teacher reads them out, the picture.
+    nameObjectLeft,
+    nameObjectRight,
+    nameSizeDown,
+    nameSizeUp,
+    nameFocalDown,
+    nameFocalUp,
+    nameEnd,
+    nameInfo,
+    nameStart,
+    valueObjectDistance,
+    valueImageDistance,
+    valueObjectHeight,
+    valueImageHeight,
+    valueFocalLength,
+    pictureName,
+    worksheetName,
+    // The browser page around the picture.
+    refusedObjectLeft,
+    refusedObjectRight,
+    refusedSizeDown,
+    refusedSizeUp,
+    refusedStart,
+    refusedFocalDown,
+    refusedFocalUp,
+    fullscreenEnter,
+    fullscreenLeave,
+    languageMenu,
+    endedTitle,
+    endedRestart,
+    failedTitle,
+    failedReload,
+    failedNoWasm,
+    failedPolicy,
+    failedUnreachable,
+    failedDamaged,
+    failedOther,
+    failedNoScript,
+    failedPageDamaged,
+    pageDescription,
+};
+inline constexpr int phraseCount = static_cast<int>(Phrase::pageDescription) + 1;
+
+// A text's source. `german` is code page 437; lines are parted by '\n'. A translation may use
+// at most `lines` lines of at most `cells` font cells each (0: spoken only, no bound).
+struct PhraseSource {
+    std::string_view key;     // the catalogues' context: "panel.heading"
+    std::string_view german;
+    int cells;
+    int lines;
+    std::string_view note;    // for translators
+};
+
+extern const std::array<PhraseSource, phraseCount> phraseSources;
+
+const PhraseSource& phraseSource(Phrase phrase);
+
+// A text for the picture in the run's language: German as code page 437 bytes, any other
+// language as code points in the order they stand on screen (right-to-left texts reversed
+// and joined), with '\n' between lines. Exactly one of the two is non-empty.
+struct ShownText {
+    std::string_view cp437;
+    std::u16string_view visual;
+};
+ShownText shownText(Phrase phrase);
+
+// A text as speech and assistive technology take it: UTF-8 in reading order.
+std::string spokenText(Phrase phrase);
+
+// A text in a given language, for tools and tests.
+ShownText shownText(Phrase phrase, Language language);
+std::string spokenText(Phrase phrase, Language language);
