@@ -33,6 +33,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         "   berechnen kann. \x9A" "berpr\x81" "fe deine Formel mit drei Beispielen. \n"
         "d) \x9A" "berpr\x81" "fe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an mindestens drei Beispielen.",
         94, 6, "Worksheet, task 2: one line per screen row; a line that goes on starts with three blanks. A = B/G is the magnification; 1/f = 1/b + 1/g the thin lens equation."},
+    {"worksheet.symbols", "g Gegenstandsweite, b Bildweite, G Gegenstandsgr\x94\xE1" "e, B Bildgr\x94\xE1" "e, f Brennweite, F, F' Brennpunkte",
+        97, 1, "Shown in the last row under the worksheet in every language but German: what the bench's symbols mean. Keep the symbols g, b, G, B, f, F, F' as they are."},
     {"card.title", "Abbildung mit Sammellinsen",
         43, 1, "Title of the info card."},
     {"card.text", "Die Simulation zeigt, auf welche Weise eine\n"

@@ -18,6 +18,7 @@ enum class Phrase : int {
     startButton,
     worksheetTask1,
     worksheetTask2,
+    worksheetSymbols,
     cardTitle,
     cardText,
     cardQuestions,
