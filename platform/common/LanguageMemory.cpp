@@ -1,30 +1,22 @@
 #include "platform/common/LanguageMemory.h"
 
-#include <fstream>
-#include <iomanip>
-#include <system_error>
+#include <cctype>
 
-std::string rememberedLanguage(const std::filesystem::path& folder)
+std::string readLanguageCode(std::FILE* file)
 {
-    if (folder.empty()) return {};
-    std::ifstream in(folder / "language");
+    if (!file) return {};
+    char bytes[8] = {};
+    const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
     std::string code;
-    // A longer word than a code is no code: never read a large file whole.
-    if (!(in >> std::setw(8) >> code)) return {};
-    return code;
+    for (std::size_t i = 0; i < read && !std::isspace(static_cast<unsigned char>(bytes[i])); ++i)
+        code += bytes[i];
+    return code.size() < sizeof bytes ? code : std::string{};
 }
 
-void rememberLanguage(const std::filesystem::path& folder, std::string_view code)
+bool writeLanguageCode(std::FILE* file, std::string_view code)
 {
-    if (folder.empty()) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const std::filesystem::path fresh = folder / "language.new";
-    {
-        std::ofstream out(fresh, std::ios::trunc);
-        out << code << '\n';
-        if (!out.flush()) return;
-    }
-    // Replaced whole, so a second program starting at the same moment reads the old or the new.
-    std::filesystem::rename(fresh, folder / "language", ignored);
+    if (!file) return false;
+    const bool written = std::fwrite(code.data(), 1, code.size(), file) == code.size() &&
+                         std::fputc('\n', file) != EOF;
+    return std::fflush(file) == 0 && written;
 }

@@ -6,9 +6,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Frame.h"
-#include "platform/common/LanguageMemory.h"
+#include "platform/sdl/LanguageChoice.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SettingsFolder.h"
 #include "surface/Surface.h"
 #include "texts/Language.h"
 
@@ -22,8 +21,8 @@ int main(int argc, char** argv)
     case CommandAction::refuse: std::fprintf(stderr, "%s\n", line.refusal.c_str()); return refusalStatus;
     case CommandAction::run: break;
     }
-    const Language language = languageOfRun(line, rememberedLanguage(settingsFolder()));
-    if (line.language) rememberLanguage(settingsFolder(), languageFacts(language).code);
+    const Language language = languageOfRun(line, rememberedLanguage());
+    if (line.language) rememberLanguage(languageFacts(language).code);
     chooseLanguage(language);
 
     static SdlBackend window;

@@ -5,7 +5,10 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/common/LanguageMemory.h"
 
 namespace {
 
@@ -67,9 +70,42 @@ void tell(std::string_view text, bool fault)
     MessageBoxW(nullptr, wide.c_str(), L"optikbank", MB_OK | (fault ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
-std::filesystem::path settingsFolder()
+namespace {
+
+// %APPDATA%\optikbank, wide, since a user's folder may carry any letters; empty without APPDATA.
+std::wstring settingsFolder()
 {
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (!appData || !*appData) return {};
-    return std::filesystem::path(appData) / L"optikbank";
+    return std::wstring(appData) + L"\\optikbank";
+}
+
+}  // namespace
+
+std::string rememberedLanguage()
+{
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) return {};
+    std::FILE* file = _wfopen((folder + L"\\language").c_str(), L"rb");
+    if (!file) return {};
+    std::string code = readLanguageCode(file);
+    std::fclose(file);
+    return code;
+}
+
+void rememberLanguage(std::string_view code)
+{
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) return;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring fresh = folder + L"\\language.new";
+    std::FILE* file = _wfopen(fresh.c_str(), L"wb");
+    if (!file) return;
+    const bool written = writeLanguageCode(file, code);
+    if (std::fclose(file) != 0 || !written) {
+        DeleteFileW(fresh.c_str());
+        return;
+    }
+    // Replaced whole, so a program starting at the same moment reads the old or the new.
+    MoveFileExW(fresh.c_str(), (folder + L"\\language").c_str(), MOVEFILE_REPLACE_EXISTING);
 }

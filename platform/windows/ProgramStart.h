@@ -1,8 +1,7 @@
 // What the Windows program needs before its window: its arguments as UTF-8, a way to answer
-// on the command line, and the folder of its user settings.
+// on the command line, and the language chosen on an earlier start.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +14,8 @@ std::vector<std::string> programArguments();
 // shortcut). `fault` picks the error output and the box's warning icon.
 void tell(std::string_view text, bool fault);
 
-// %APPDATA%\optikbank; empty when APPDATA is not set.
-std::filesystem::path settingsFolder();
+// The code kept in %APPDATA%\optikbank\language; empty when nothing was chosen or it cannot
+// be read.
+std::string rememberedLanguage();
+// Best effort: a folder that cannot be written leaves the choice for this run only.
+void rememberLanguage(std::string_view code);

@@ -11,7 +11,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Frame.h"
-#include "platform/common/LanguageMemory.h"
 #include "platform/windows/ProgramStart.h"
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"
@@ -28,8 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     case CommandAction::refuse: tell(line.refusal + "\n", true); return refusalStatus;
     case CommandAction::run: break;
     }
-    const Language language = languageOfRun(line, rememberedLanguage(settingsFolder()));
-    if (line.language) rememberLanguage(settingsFolder(), languageFacts(language).code);
+    const Language language = languageOfRun(line, rememberedLanguage());
+    if (line.language) rememberLanguage(languageFacts(language).code);
     chooseLanguage(language);
 
     static WindowsBackend window;
