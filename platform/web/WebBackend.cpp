@@ -161,7 +161,15 @@ void WebBackend::takeEvents(KeyBuffer& keys)
 
 void WebBackend::takeDueEvents(KeyBuffer& keys) { moveKeys(keys); }
 
-MouseState WebBackend::mouse() { return pointer_.poll(); }
+// The tracker holds page pixels already, -1 where the pointer was off the picture.
+MouseState WebBackend::mouse()
+{
+    return pointer_.poll([](int x, int y, int& pageX, int& pageY) {
+        pageX = x;
+        pageY = y;
+        return x >= 0;
+    });
+}
 
 std::uint64_t WebBackend::milliseconds()
 {
@@ -195,13 +203,18 @@ void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double d
     int y = -1;
     bool onPicture = pagePointOf(layout_.picture, pageW_, pageH_, deviceX, deviceY, x, y);
     bool wasPending = pointer_.pressPending();
-    pointer_.update(kind, onPicture, x, y, buttons);
+    pointer_.follow(kind, onPicture, onPicture ? x : -1, onPicture ? y : -1, buttons);
     if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
 }
 
 void WebBackend::pointerLeft() { pointer_.leave(); }
 
-void WebBackend::setActive(bool active) { pointer_.setActive(active); }
+// Hidden or without the focus, the page forgets also a press that no poll has seen yet.
+void WebBackend::setActive(bool active)
+{
+    pointer_.setFocused(active);
+    if (!active) pointer_.dropPress();
+}
 
 const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int margin, bool fullscreen)
 {

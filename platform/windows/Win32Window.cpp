@@ -289,10 +289,8 @@ void WindowsBackend::Window::mouseMoved(HWND window, int x, int y)
         trackingLeave = TrackMouseEvent(&track) != 0;
     }
     std::lock_guard guard(lock);
-    pointerX = x;
-    pointerY = y;
-    inside = insideClient(x, y);
-    kind = PointerKind::mouse;
+    pointer.moveTo(PointerKind::mouse, x, y);
+    pointer.setInside(insideClient(x, y));
     noteInput();
 }
 
@@ -300,17 +298,9 @@ void WindowsBackend::Window::buttonPressed(HWND window, int mask, int x, int y)
 {
     {
         std::lock_guard guard(lock);
-        pointerX = x;
-        pointerY = y;
-        inside = true;
-        kind = PointerKind::mouse;
+        pointer.setInside(true);
         noteInput();
-        // A press while another window is active is none of the program's.
-        if (!focused) return;
-        heldButtons |= mask;
-        pressedSincePoll |= mask;
-        pressX = x;
-        pressY = y;
+        if (!pointer.press(PointerKind::mouse, mask, x, y)) return;
     }
     // The window keeps the mouse while a button is held, so that a drag released outside it
     // still ends. Outside the lock: taking the mouse may send WM_CAPTURECHANGED at once.
@@ -322,11 +312,10 @@ void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
     bool release = false;
     {
         std::lock_guard guard(lock);
-        pointerX = x;
-        pointerY = y;
-        inside = insideClient(x, y);
-        heldButtons &= ~mask;
-        release = heldButtons == 0;
+        pointer.moveTo(x, y);
+        pointer.setInside(insideClient(x, y));
+        pointer.release(mask);
+        release = pointer.heldButtons() == 0;
         noteInput();
     }
     if (release && GetCapture()) ReleaseCapture();
@@ -335,10 +324,7 @@ void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
 void WindowsBackend::Window::activated(bool active)
 {
     std::lock_guard guard(lock);
-    focused = active;
-    // A held button is no longer the program's; a press made before, while the window was
-    // active, still counts once.
-    if (!active) heldButtons = 0;
+    pointer.setFocused(active);
     noteInput();
 }
 
@@ -350,9 +336,9 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
     if (type != PT_TOUCH && type != PT_PEN) return false;
     if (message == WM_POINTERCAPTURECHANGED) {  // carries no position and no primary flag
         std::lock_guard guard(lock);
-        if (touchHolds && touchPointer == id) heldButtons &= ~1;
+        if (touchHolds && touchPointer == id) pointer.release(1);
         touchHolds = false;
-        inside = false;
+        pointer.setInside(false);
         noteInput();
         return true;
     }
@@ -360,32 +346,27 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &at);
     std::lock_guard guard(lock);
-    kind = type == PT_PEN ? PointerKind::pen : PointerKind::touch;
-    pointerX = at.x;
-    pointerY = at.y;
+    const PointerKind kind = type == PT_PEN ? PointerKind::pen : PointerKind::touch;
+    pointer.moveTo(kind, at.x, at.y);
     noteInput();
     switch (message) {
     case WM_POINTERDOWN:
-        inside = true;
-        if (!focused) return true;
+        pointer.setInside(true);
+        if (!pointer.press(kind, 1, at.x, at.y)) return true;
         touchPointer = id;
         touchHolds = true;
-        heldButtons |= 1;
-        pressedSincePoll |= 1;
-        pressX = at.x;
-        pressY = at.y;
         break;
     case WM_POINTERUP:
-        if (touchHolds && touchPointer == id) heldButtons &= ~1;
+        if (touchHolds && touchPointer == id) pointer.release(1);
         touchHolds = false;
         // A lifted finger points nowhere; a pen may still hover.
-        inside = type == PT_PEN && insideClient(at.x, at.y);
+        pointer.setInside(type == PT_PEN && insideClient(at.x, at.y));
         break;
     case WM_POINTERLEAVE:
-        inside = false;
+        pointer.setInside(false);
         break;
     default:  // WM_POINTERUPDATE, WM_POINTERENTER
-        inside = insideClient(at.x, at.y);
+        pointer.setInside(insideClient(at.x, at.y));
         break;
     }
     return true;
@@ -562,7 +543,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
     case WM_MOUSELEAVE: {
         trackingLeave = false;
         std::lock_guard guard(lock);
-        inside = false;
+        pointer.setInside(false);
         noteInput();
         return true;
     }
@@ -581,7 +562,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window) {
             std::lock_guard guard(lock);
-            if (!touchHolds) heldButtons = 0;  // the system took the mouse: the drag is over
+            if (!touchHolds) pointer.releaseAll();  // the system took the mouse: the drag is over
         }
         return true;
     case WM_POINTERDOWN:

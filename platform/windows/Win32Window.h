@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/common/PictureFit.h"
+#include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
 #include "platform/windows/WindowsBackend.h"
 
@@ -69,16 +70,8 @@ struct WindowsBackend::Window {
     bool configurePending = false;          // open asked before the window existed
     std::deque<std::pair<std::string, bool>> keys;  // each with its auto-repeat mark
     int inputCount = 0;                     // input messages not yet taken by the program
-    bool focused = false;
-    bool inside = false;
     bool trackingLeave = false;
-    int pointerX = -1;                      // client coordinates
-    int pointerY = -1;
-    int heldButtons = 0;
-    int pressedSincePoll = 0;
-    int pressX = -1;
-    int pressY = -1;
-    PointerKind kind = PointerKind::mouse;
+    PointerTracker pointer;                 // in client coordinates
     UINT32 touchPointer = 0;                // the finger or pen that holds the button, if any
     bool touchHolds = false;
     int clientW = 0;

@@ -89,8 +89,8 @@ bool WindowsBackend::Window::armTimer(int milliseconds)
 bool WindowsBackend::Window::buttonDown(bool& pressPending)
 {
     std::lock_guard guard(lock);
-    pressPending = pressedSincePoll != 0;
-    return heldButtons != 0 || pressPending;
+    pressPending = pointer.pressPending();
+    return pointer.buttonDown();
 }
 
 void WindowsBackend::Window::awaitInput(KeyBuffer& buffer, DWORD milliseconds)
@@ -329,20 +329,11 @@ MouseState WindowsBackend::mouse()
     Window& w = *window_;
     if (!w.windowOpen()) return outsideMouse;
     std::lock_guard guard(w.lock);
-    // A press is seen by one poll only, at the place where it happened, also when the
-    // pointer has moved on, the poll finds it elsewhere or the window has lost the focus
-    // since: it was made in the active window (see buttonPressed).
-    bool pressed = w.pressedSincePoll != 0;
-    int buttons = w.heldButtons | w.pressedSincePoll;
-    w.pressedSincePoll = 0;
-    bool active = pressed || (w.focused && w.inside);
-    int x = -1;
-    int y = -1;
-    PictureFit fit = fitPicture(w.clientW, w.clientH, w.pageW, w.pageH);
-    double windowX = (pressed ? w.pressX : w.pointerX) + 0.5;
-    double windowY = (pressed ? w.pressY : w.pointerY) + 0.5;
-    if (!active || !pagePointOf(fit, w.pageW, w.pageH, windowX, windowY, x, y)) return outsideMouse;
-    return {x, y, 0, buttons, 0, w.kind};
+    const PictureFit fit = fitPicture(w.clientW, w.clientH, w.pageW, w.pageH);
+    // Client pixels are whole numbers at the pixels' corners; the pointer is at the centre.
+    return w.pointer.poll([&](int clientX, int clientY, int& x, int& y) {
+        return pagePointOf(fit, w.pageW, w.pageH, clientX + 0.5, clientY + 0.5, x, y);
+    });
 }
 
 std::uint64_t WindowsBackend::milliseconds() { return steadyMilliseconds(); }
