@@ -229,7 +229,7 @@ const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int ma
 namespace {
 
 char keyCodeName[32];
-int layoutResult[9];
+int layoutResult[11];
 
 PointerKind pointerKindOf(int kind)
 {
@@ -281,16 +281,19 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
-// The layout for a viewport of viewW x viewH device pixels, as nine numbers: the picture's
-// x, y, width, height and whole multiple, whether the control shows, its x and y, and the
-// multiple to enlarge the page to before reducing it to the picture.
+// The layout for a viewport of viewW x viewH device pixels, as eleven numbers: the picture's
+// x, y, width, height and whole multiple, whether the control shows, its x and y, the
+// multiple to enlarge the page to before reducing it to the picture, whether the picture is
+// exactly that whole multiple (drawn nearest-neighbour, unreduced), and whether the control
+// lies over the picture.
 EMSCRIPTEN_KEEPALIVE int* optik_layout(int viewW, int viewH, int control, int margin, int fullscreen)
 {
     if (!current) return nullptr;
     const PageLayout& layout = current->relayout(viewW, viewH, control, margin, fullscreen != 0);
     const PictureFit& fit = layout.picture;
-    int values[9] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
-                     layout.controlX, layout.controlY, layout.multiple};
+    int values[11] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
+                      layout.controlX, layout.controlY, layout.multiple, fit.exact ? 1 : 0,
+                      layout.controlOver ? 1 : 0};
     std::copy(std::begin(values), std::end(values), layoutResult);
     return layoutResult;
 }
