@@ -45,9 +45,9 @@ private:
 // Unless the environment names XDG_CONFIG_HOME, the child keeps its settings in a folder of
 // this test process's own, so that no test reads what the user or an earlier run chose.
 struct ChildSettings {
-    std::vector<std::string> arguments;
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     long addressSpaceMiB = 0;  // 0: no limit
+    std::vector<std::string> arguments;
 };
 
 // The settings folder children get by default (made on first use, empty at first).
