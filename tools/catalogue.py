@@ -15,9 +15,9 @@ looks them up, by context and source) count as untranslated.
 A text for the picture is stored as it stands on screen: one code point per font cell, lines
 parted by '\\n'. Arabic and Persian lines are put into visual order and joining forms by GNU
 FriBidi (libfribidi, LGPL-2.1+, called at build time only). A run of Latin letters, digits and
-ASCII signs between them ("1/f = 1/b + 1/g") is isolated first so that it keeps its own order:
-without that, FriBidi reads a digit after Arabic letters as an Arabic number and moves it to
-the run's far end. Format characters (bidi marks, ZWNJ, the filler FriBidi leaves after a
+the ASCII signs between them ("1/f = 1/b + 1/g", with the prime of "F'") is isolated first so
+that it keeps its own order: without that, FriBidi reads a digit after Arabic letters as an
+Arabic number and moves it to the run's far end, and a prime goes to the letter's left. Format characters (bidi marks, ZWNJ, the filler FriBidi leaves after a
 lam-alef ligature) take no cell and are dropped from the picture's text after shaping.
 
 The tables are refused (exit status 1, each fault named by file, line, key and text) where a
@@ -51,7 +51,7 @@ UNIFONT = pathlib.Path('/usr/share/unifont/unifont.hex')
 ARABIC_BLOCKS = [(0x0600, 0x06FF), (0x0750, 0x077F), (0xFB50, 0xFDFF), (0xFE70, 0xFEFF)]
 
 ROOM = re.compile(r'room: (\d+) lines? of at most (\d+) characters')
-LATIN_RUN = re.compile(r'[A-Za-z0-9](?:[ -~]*[A-Za-z0-9])?')
+LATIN_RUN = re.compile(r"[A-Za-z0-9](?:[ -~]*[A-Za-z0-9'])?")
 LEFT_TO_RIGHT_ISOLATE, POP_DIRECTIONAL_ISOLATE = '\u2066', '\u2069'
 
 
@@ -302,14 +302,16 @@ def checkShown(entry, phrase, lines, glyphs):
     for number, line in enumerate(lines):
         if len(line) > phrase.cells:
             fault(f'{len(line)} characters, the room has {phrase.cells}', number)
-        for c in sorted(set(line), key=line.index):
-            if isCombining(c):
-                fault(f'combining mark {characterName(ord(c))}: the font cannot set marks '
-                      f'over letters; leave it out', number)
-            elif hasNoGlyphEver(ord(c)) or (ord(c) not in CP437 and ord(c) not in glyphs):
-                fault(f'no glyph shows {characterName(ord(c))} (neither code page 437 nor '
-                      f'surface/ExtraGlyphs.cpp; tools/catalogue.py glyphs adds it where a '
-                      f'font has it)', number)
+        unique = sorted(set(line), key=line.index)
+        marks = [characterName(ord(c)) for c in unique if isCombining(c)]
+        if marks:
+            fault(f'combining mark {", ".join(marks)}: the font cannot set marks over letters; '
+                  f'leave it out', number)
+        absent = [characterName(ord(c)) for c in unique if not isCombining(c) and (
+            hasNoGlyphEver(ord(c)) or (ord(c) not in CP437 and ord(c) not in glyphs))]
+        if absent:
+            fault(f'no glyph shows {", ".join(absent)} (neither code page 437 nor '
+                  f'surface/ExtraGlyphs.cpp; tools/catalogue.py glyphs adds what a font has)', number)
     return faults
 
 

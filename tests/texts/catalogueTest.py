@@ -54,6 +54,7 @@ class KnownWords(unittest.TestCase):
             ('العدسة 1/f = 1/b + 1/g صحيحة', ' 1/f = 1/b + 1/g ', 'middle'),
             ('المقياس A = B/G من', ' A = B/G ', 'middle'),
             ('البعد f = 30 mm', 'f = 30 mm ', 'left'),
+            ("البؤرتان F، F' هنا", " F' ", 'middle'),
         ]
         for logical, run, where in cases:
             with self.subTest(logical):
