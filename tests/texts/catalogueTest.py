@@ -29,6 +29,42 @@ def run(command, poDir, out, *extra):
                           capture_output=True, text=True)
 
 
+class Reading(unittest.TestCase):
+    def entries(self, text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder) / 'xx.po'
+            path.write_text(text, encoding='utf-8')
+            return [(e.context, e.msgid, e.msgstr, e.fuzzy) for e in catalogue.readCatalogue(path)]
+
+    def test_entries_strings_escapes_flags_and_obsolete_entries(self):
+        text = (
+            '# translator comment\n'
+            'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+            '#. room: 1 line of at most 10 characters\n'
+            '#: somewhere.cpp:12\n'
+            '#, c-format, fuzzy\n'
+            '#| msgid "older"\n'
+            'msgctxt "a."\n"b"\n'
+            'msgid "x"\nmsgstr ""\n"Tab\\there, \\"quoted\\", back\\\\slash\\n"\n"second"\n'
+            'msgctxt "c"\nmsgid "y"\nmsgstr "\\101\\x42"\n'
+            '\n#~ msgctxt "old"\n#~ msgid "z"\n#~ msgstr "gone"\n'
+        )
+        self.assertEqual(self.entries(text), [
+            (None, '', 'Content-Type: text/plain; charset=UTF-8\n', False),
+            ('a.b', 'x', 'Tab\there, "quoted", back\\slash\nsecond', True),
+            ('c', 'y', 'AB', False),
+        ])
+
+    def test_malformed_input_is_refused_with_its_place(self):
+        for text, message in [('msgid "x"\nmsgstr "a\\qb"\n', 'xx.po:2: unknown escape \\q'),
+                              ('msgid "x"\nmsgstr "open\n', 'xx.po:2: expected a quoted string'),
+                              ('msgid "x"\n', 'xx.po:1: an entry without msgstr'),
+                              ('"stray"\n', 'xx.po:1: a string that continues nothing')]:
+            with self.subTest(text), self.assertRaises(catalogue.Refused) as refusal:
+                self.entries(text)
+            self.assertIn(message, str(refusal.exception))
+
+
 class KnownWords(unittest.TestCase):
     """Joining forms written out by hand from the letters' joining rules, in visual order."""
 
