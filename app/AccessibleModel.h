@@ -1,7 +1,7 @@
 // What assistive technology needs of the program, as one read-only view, and the one way in
 // for a press or a focus move from outside (a screen reader, a switch, voice control). The
 // platforms' accessible layers use only this header: they never read the bench record, the
-// panel or the keyboard's focus themselves. Texts are German, UTF-8.
+// panel or the keyboard's focus themselves. Texts are UTF-8, in the run's language.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ struct AccessibleBox {
 // One panel control. Its id is its index in the panel layout table: stable for the whole run.
 struct AccessibleControl {
     int id = -1;
-    std::string_view name;  // as a screen reader says it: "Gegenstand nach links"
+    std::string name;       // as a screen reader says it: "Gegenstand nach links"
     AccessibleBox box;
     bool enabled = false;   // a press would act now; false at the control's limit
     bool focused = false;   // the keyboard's focus ring stands on it

@@ -1,45 +1,68 @@
 #include "app/BenchStatus.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 
 #include "bench/AnnotationMarks.h"
 #include "furniture/InfoCard.h"
-#include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
 #include "records/BenchState.h"
 #include "surface/CodePage437.h"
+#include "texts/Language.h"
+#include "texts/Phrases.h"
 
 namespace {
 
-std::string withDecimalComma(std::string number)
+void appendUtf8(std::string& text, char32_t c)
 {
-    std::replace(number.begin(), number.end(), '.', ',');
-    return number;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
+std::string localNumber(const std::string& number)
+{
+    const LanguageFacts& facts = languageFacts(currentLanguage());
+    std::string text;
+    for (char c : number) {
+        if (c == '.')
+            text += facts.decimalSign;
+        else if (c >= '0' && c <= '9')
+            appendUtf8(text, facts.zeroDigit + static_cast<char32_t>(c - '0'));
+        else
+            text += c;
+    }
+    return text;
 }
 
 struct Spoken {
-    const char* name;
+    Phrase name;
     std::string MeasuredValues::*value;
 };
 
 // In the order of the example a teacher reads out.
 constexpr std::array<Spoken, benchStatusPartCount> spoken{{
-    {"Gegenstandsweite g", &MeasuredValues::objectDistance},
-    {"Bildweite b", &MeasuredValues::imageDistance},
-    {"Gegenstandsgr\u00f6\u00dfe G", &MeasuredValues::objectHeight},
-    {"Bildgr\u00f6\u00dfe B", &MeasuredValues::imageHeight},
-    {"Brennweite f", &MeasuredValues::focalLength},
+    {Phrase::valueObjectDistance, &MeasuredValues::objectDistance},
+    {Phrase::valueImageDistance, &MeasuredValues::imageDistance},
+    {Phrase::valueObjectHeight, &MeasuredValues::objectHeight},
+    {Phrase::valueImageHeight, &MeasuredValues::imageHeight},
+    {Phrase::valueFocalLength, &MeasuredValues::focalLength},
 }};
 
 // By the panel layout table's index (PanelControl).
-constexpr std::array<std::string_view, 9> controlNames{
-    "Gegenstand nach links", "Gegenstand nach rechts", "Gegenstand kleiner",
-    "Gegenstand gr\u00f6\u00dfer", "Brennweite kleiner", "Brennweite gr\u00f6\u00dfer",
-    "Ende", "Info", "Startposition",
+constexpr std::array<Phrase, panelControlCount> controlNames{
+    Phrase::nameObjectLeft, Phrase::nameObjectRight, Phrase::nameSizeDown,
+    Phrase::nameSizeUp,     Phrase::nameFocalDown,   Phrase::nameFocalUp,
+    Phrase::nameEnd,        Phrase::nameInfo,        Phrase::nameStart,
 };
-static_assert(controlNames.size() == panelControlCount);
 
 std::string_view trimmed(std::string_view line)
 {
@@ -48,13 +71,22 @@ std::string_view trimmed(std::string_view line)
     return line;
 }
 
-std::string linesOf(std::span<const TextLine> lines)
+// Each line of a text trimmed and ended by a line feed.
+void appendLines(std::string& text, std::string_view lines)
+{
+    for (;;) {
+        const std::size_t end = lines.find('\n');
+        text += trimmed(lines.substr(0, end));
+        text += '\n';
+        if (end == std::string_view::npos) return;
+        lines.remove_prefix(end + 1);
+    }
+}
+
+std::string linesOf(const std::vector<Phrase>& phrases)
 {
     std::string text;
-    for (const TextLine& line : lines) {
-        text += utf8FromCp437(trimmed(line.text));
-        text += '\n';
-    }
+    for (Phrase phrase : phrases) appendLines(text, spokenText(phrase));
     return text;
 }
 
@@ -65,7 +97,7 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
     for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = std::string(spoken[i].name) + ' ' + withDecimalComma(values.*spoken[i].value) + " mm";
+        parts[i] = spokenText(spoken[i].name) + ' ' + localNumber(values.*spoken[i].value) + " mm";
     return parts;
 }
 
@@ -79,17 +111,23 @@ std::string benchStatusText()
     return text;
 }
 
-std::string_view controlName(int control)
+std::string controlName(int control)
 {
-    return control >= 0 && control < panelControlCount ? controlNames[control] : std::string_view{};
+    return control >= 0 && control < panelControlCount
+               ? spokenText(controlNames[static_cast<std::size_t>(control)])
+               : std::string{};
 }
 
 std::string screenText(ScreenText which)
 {
     switch (which) {
-    case ScreenText::heading: return utf8FromCp437(panelHeading()) + '\n';
-    case ScreenText::worksheet: return linesOf(worksheetText());
-    case ScreenText::infoCard: return linesOf(infoCardText());
+    case ScreenText::heading: return linesOf({Phrase::heading});
+    case ScreenText::worksheet: return linesOf(worksheetPhrases());
+    case ScreenText::infoCard: {
+        std::string text = linesOf(infoCardPhrases());
+        for (const TextLine& line : infoCardCredit()) appendLines(text, utf8FromCp437(line.text));
+        return text;
+    }
     }
     return {};
 }

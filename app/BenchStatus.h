@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The five values as a pupil would say them, with the labels' numbers and a decimal comma:
+// The five values as a pupil would say them, in the run's language, with the labels' numbers
+// in the language's digits and decimal sign; in German:
 // "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm,
 // Brennweite f 30 mm". Of the last composed frame.
 std::string benchStatusText();
@@ -17,7 +18,7 @@ std::array<std::string, benchStatusPartCount> benchStatusParts();
 
 // The panel control's name as a screen reader says it ("Gegenstand nach links"), UTF-8;
 // empty for an index outside the panel layout table.
-std::string_view controlName(int control);
+std::string controlName(int control);
 
 enum class ScreenText { heading, worksheet, infoCard };
 // The lines of one fixed text, each ended by a line feed, blanks at either end dropped.

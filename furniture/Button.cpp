@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "furniture/ShownLines.h"
 #include "furniture/Stamps.h"
 #include "records/PageRoles.h"
 #include "surface/Surface.h"
@@ -75,7 +76,7 @@ int captionOffset(int width, std::size_t captionLength)
 
 }  // namespace
 
-void drawButton(int x, int y, int width, int r, int g, int b, std::string_view caption)
+void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
 {
     setPages(staticPage, displayPage);
     const std::uint32_t face = opaque + static_cast<std::uint32_t>(r * 65536 + g * 256 + b);
@@ -83,11 +84,16 @@ void drawButton(int x, int y, int width, int r, int g, int b, std::string_view c
              static_cast<float>(boxHeight), face, filledBox, solidStyle, secondRelative);
 
     // Opaque on the face colour, so the caption's rectangle merges into the box.
-    stampText(caption, captionColour, face, staticPage, x + captionOffset(width, caption.size()),
+    stampText(caption, captionColour, face, staticPage, x + captionOffset(width, cellCount(caption)),
               y + captionDrop, false);
 
     for (const BevelPass& pass : bevelPasses) {
         const std::uint32_t colour = shadedColour(pass.shade, r, g, b);
         for (int ring = 0; ring < ringCount; ++ring) drawBevelLine(pass, x, y, width, ring, colour);
     }
+}
+
+void drawButton(int x, int y, int width, int r, int g, int b, std::string_view caption)
+{
+    drawButton(x, y, width, r, g, b, ShownText{caption, {}});
 }

@@ -3,4 +3,7 @@
 
 #include <string_view>
 
+#include "texts/Phrases.h"
+
+void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption);
 void drawButton(int x, int y, int width, int r, int g, int b, std::string_view caption);

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "furniture/TextLine.h"
+#include "furniture/ShownLines.h"
 #include "records/BenchState.h"
 #include "records/PageRoles.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -17,20 +18,37 @@ constexpr std::uint32_t frameBlue = 0x000000FF;  // zero alpha, like the card's 
 constexpr std::uint32_t cardYellow = 0x00FFFFAA;
 constexpr int holdMs = 5000;
 
-// Rows 18 and 19 put their last word at character 36 of the line, screen column 51: the
-// credit (13 characters) is followed by 22 blanks and a date whose zeros are written as
-// capital letters O; the contact address is padded with blanks to 35 characters.
-constexpr std::array<TextLine, 9> cardLines{{
-    {8, 25, "Abbildung mit Sammellinsen"},
-    {10, 16, "Die Simulation zeigt, auf welche Weise eine"},
-    {11, 16, "Ideale Linse das Bild eines Genstandes"},
-    {12, 16, "erzeugt."},
-    {14, 16, " - Welche Strahlen spielen eine Rolle"},
-    {15, 16, " - Wie kann man das Bild konstruieren?"},
-    {16, 16, " - Welche Gesetze gelten?"},
+// The card's inside spans text columns 14 to 60; its texts keep two cells from each side.
+constexpr int insideFirst = 14;
+constexpr int insideLast = 60;
+
+struct Block {
+    Phrase phrase;
+    int row;     // of the first line; the others follow row by row
+    int column;
+};
+
+constexpr std::array<Block, 3> blocks{{
+    {Phrase::cardTitle, 8, 25},
+    {Phrase::cardText, 10, 16},
+    {Phrase::cardQuestions, 14, 16},
+}};
+
+// The credit is the same in every language. Its rows put their last word at character 36
+// of the line, screen column 51: the credit (13 characters) is followed by 22 blanks and a
+// date whose zeros are written as capital letters O; the contact address is padded with
+// blanks to 35 characters.
+constexpr std::array<TextLine, 2> creditLines{{
     {18, 16, "Optik-Projekt                      1O.O3.26"},
     {19, 16, "kontakt@example.org                Freeware"},
 }};
+
+// German keeps its title where it always stood; a translated title is centred on the card.
+int titleColumn(const Block& block, std::size_t cells)
+{
+    if (currentLanguage() == Language::de) return block.column;
+    return insideFirst + (insideLast - insideFirst + 1 - static_cast<int>(cells)) / 2;
+}
 
 }  // namespace
 
@@ -42,7 +60,18 @@ void showInfoCard()
     drawLine(100.0f, 100.0f, 380.0f, 220.0f, frameBlue, boxOutline, solidStyle, secondRelative);
     drawLine(101.0f, 101.0f, 378.0f, 218.0f, cardYellow, filledBox, solidStyle, secondRelative);
     setTextColours(frameBlue, cardYellow);
-    for (const TextLine& line : cardLines) {
+    for (const Block& block : blocks) {
+        int row = block.row;
+        for (ShownText line : shownLines(shownText(block.phrase))) {
+            const std::size_t cells = cellCount(line);
+            const int column = block.phrase == Phrase::cardTitle
+                                   ? titleColumn(block, cells)
+                                   : lineStart(block.column, cells, insideFirst, insideLast);
+            moveTextCursor(row++, column);
+            printShown(line, true);
+        }
+    }
+    for (const TextLine& line : creditLines) {
         moveTextCursor(line.row, line.column);
         printText(line.text, true);
     }
@@ -51,4 +80,6 @@ void showInfoCard()
     bench.lastKey = std::string("1");
 }
 
-std::span<const TextLine> infoCardText() { return cardLines; }
+std::vector<Phrase> infoCardPhrases() { return {Phrase::cardTitle, Phrase::cardText, Phrase::cardQuestions}; }
+
+std::span<const TextLine> infoCardCredit() { return creditLines; }

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "furniture/TextLine.h"
+#include "texts/Phrases.h"
 
 void showInfoCard();
-// The card's lines, in code page 437.
-std::span<const TextLine> infoCardText();
+// The texts it shows in the run's language, top to bottom, then the credit's lines (the
+// same in every language, code page 437).
+std::vector<Phrase> infoCardPhrases();
+std::span<const TextLine> infoCardCredit();

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "furniture/Button.h"
+#include "furniture/ShownLines.h"
 #include "furniture/Stamps.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
@@ -35,17 +37,27 @@ constexpr std::array<Area, 3> areas{{
 }};
 
 struct Caption {
-    int x;
+    int x;  // of the German caption; a translation is centred where the German one is
     int y;
-    std::string_view text;
+    Phrase phrase;
 };
 
 // The group captions stand 20 rows above the buttons; the heading is fixed at the top.
 constexpr std::array<Caption, 3> captions{{
-    {178, panelTop - 20, "Gegenstand"},
-    {619, panelTop - 20, "Brennweite"},
-    {320, 10, "Abbildung mit Linsen"},
+    {178, panelTop - 20, Phrase::objectCaption},
+    {619, panelTop - 20, Phrase::focalCaption},
+    {320, 10, Phrase::heading},
 }};
+
+constexpr int cellWidth = 8;
+
+void drawCaption(const Caption& caption)
+{
+    const ShownText text = shownText(caption.phrase);
+    const int germanCells = static_cast<int>(phraseSource(caption.phrase).german.size());
+    const int shift = cellWidth * (germanCells - static_cast<int>(cellCount(text))) / 2;
+    stampDarkText(caption.x + shift, caption.y, text);
+}
 
 struct Control;
 using DrawControl = void (*)(const Control&);
@@ -54,7 +66,8 @@ struct Control {
     PanelControl entry;
     std::int32_t left;
     std::int32_t width;
-    std::string_view caption;
+    std::string_view caption;      // the same in every language
+    std::optional<Phrase> phrase;  // or a caption in the run's language
     std::uint32_t colour;  // 0xAARRGGBB; the bevelled buttons use its red, green and blue
     DrawControl draw;      // how the control is drawn
 };
@@ -71,8 +84,9 @@ void paintArea(const Area& area)
 
 void drawBevelled(const Control& control)
 {
+    const ShownText caption = control.phrase ? shownText(*control.phrase) : ShownText{control.caption, {}};
     drawButton(control.left, bench.panelY, control.width, (control.colour >> 16) & 0xFF,
-               (control.colour >> 8) & 0xFF, control.colour & 0xFF, control.caption);
+               (control.colour >> 8) & 0xFF, control.colour & 0xFF, caption);
 }
 
 // A staircase of seven bars rising to the right across both size buttons, centred on rows
@@ -112,15 +126,15 @@ void drawBevelledWithSizeIcons(const Control& control)
 // the focal, end and start buttons, the info button last); `entry` says where each lands
 // in `bench.panel`.
 constexpr std::array<Control, panelControlCount> controls{{
-    {objectLeftButton, 174, 20, "<-", 0xFFDCDCDC, drawBevelled},
-    {objectRightButton, 199, 20, "->", 0xFFDCDCDC, drawBevelled},
-    {sizeDownButton, 224, 18, "", 0xFFDCDCDC, drawBevelled},
-    {sizeUpButton, 247, 18, "", 0xFFDCDCDC, drawBevelledWithSizeIcons},
-    {focalLeftButton, 640, 20, "<-", 0xFFDCDCDC, drawBevelled},
-    {focalRightButton, 665, 20, "->", 0xFFDCDCDC, drawBevelled},
-    {endButton, 740, 50, "Ende", 0xFFFF0000, drawBevelled},
-    {startPositionButton, 400, 115, "Startposition", 0xFFDCDCDC, drawBevelled},
-    {infoButton, 150, 16, "i", 0x00FFFFAA, drawCircular},
+    {objectLeftButton, 174, 20, "<-", {}, 0xFFDCDCDC, drawBevelled},
+    {objectRightButton, 199, 20, "->", {}, 0xFFDCDCDC, drawBevelled},
+    {sizeDownButton, 224, 18, "", {}, 0xFFDCDCDC, drawBevelled},
+    {sizeUpButton, 247, 18, "", {}, 0xFFDCDCDC, drawBevelledWithSizeIcons},
+    {focalLeftButton, 640, 20, "<-", {}, 0xFFDCDCDC, drawBevelled},
+    {focalRightButton, 665, 20, "->", {}, 0xFFDCDCDC, drawBevelled},
+    {endButton, 740, 50, "", Phrase::endButton, 0xFFFF0000, drawBevelled},
+    {startPositionButton, 400, 115, "", Phrase::startButton, 0xFFDCDCDC, drawBevelled},
+    {infoButton, 150, 16, "i", {}, 0x00FFFFAA, drawCircular},
 }};
 
 // A bevelled button's rings reach two pixels out from its box (rows panelY - 2 .. panelY + 20);
@@ -144,8 +158,6 @@ RingBox circularRing(const PanelButton& button)
 
 }  // namespace
 
-std::string_view panelHeading() { return captions.back().text; }
-
 RingBox focusRingBox(int control)
 {
     for (const Control& row : controls) {
@@ -163,7 +175,7 @@ void drawPanel()
 {
     bench.panelY = panelTop;
     for (const Area& area : areas) paintArea(area);
-    for (const Caption& caption : captions) stampDarkText(caption.x, caption.y, caption.text);
+    for (const Caption& caption : captions) drawCaption(caption);
     for (const Control& control : controls) {
         bench.panel[control.entry] = PanelButton{control.left, control.width};
     }

@@ -10,5 +10,4 @@ void drawPanel();
 // two outer bevel rings of a bevelled button, which touch their neighbours' without a gap;
 // round the info button's circle. Valid once drawPanel has filled the table.
 RingBox focusRingBox(int control);
-// The screen's heading, in code page 437.
-std::string_view panelHeading();
+

@@ -27,8 +27,11 @@ constexpr int stampHeight = 15;  // pixel row 15 of a cell holds no letter and i
 // window; the grab then copies nothing, the buffer keeps its zero header and the put draws
 // nothing. The same holds for the empty text, whose rectangle ends left of column 0. What
 // printText wraps or scrolls on the scratch page in those cases is never shown.
-void stampText(std::string_view text, std::uint32_t foreground, std::uint32_t background,
-               int targetPage, int x, int y, bool transparent)
+namespace {
+
+template <typename Text>
+void stampCells(Text text, std::uint32_t foreground, std::uint32_t background, int targetPage,
+                int x, int y, bool transparent)
 {
     const double len = static_cast<double>(text.size());  // no int overflow on any length
     std::vector<std::uint32_t> image((static_cast<std::size_t>(cellWidth) * text.size() + 1) *
@@ -45,12 +48,34 @@ void stampText(std::string_view text, std::uint32_t foreground, std::uint32_t ba
     putImage(x, y, image, transparent);
 }
 
+}  // namespace
+
+void stampText(std::string_view text, std::uint32_t foreground, std::uint32_t background,
+               int targetPage, int x, int y, bool transparent)
+{
+    stampCells(text, foreground, background, targetPage, x, y, transparent);
+}
+
+void stampText(ShownText text, std::uint32_t foreground, std::uint32_t background,
+               int targetPage, int x, int y, bool transparent)
+{
+    if (text.visual.empty())
+        stampCells(text.cp437, foreground, background, targetPage, x, y, transparent);
+    else
+        stampCells(text.visual, foreground, background, targetPage, x, y, transparent);
+}
+
 void stampGreyText(int x, int y, std::string_view text)
 {
     stampText(text, greyText, keyMagenta, compositionPage, x, y, true);
 }
 
 void stampDarkText(int x, int y, std::string_view text)
+{
+    stampText(text, darkText, keyMagenta, staticPage, x, y, true);
+}
+
+void stampDarkText(int x, int y, ShownText text)
 {
     stampText(text, darkText, keyMagenta, staticPage, x, y, true);
 }

@@ -6,46 +6,62 @@
 #include <array>
 #include <cstdint>
 
-#include "furniture/TextLine.h"
+#include "furniture/ShownLines.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 
 namespace {
 
-// Code page 437: 0x84 ä, 0x94 ö, 0x81 ü, 0x9A Ü, 0xE1 ß. A hex escape is closed by ending
-// the literal, since a following letter a..f would extend it.
-//
-// Row 34 ends with a blank and row 35 starts with three, so that "berechnen" stands under
-// "Suche"; the longest row, 36, ends in column 98, and no row wraps.
-constexpr std::array<TextLine, 12> worksheetLines{{
-    {24, 5, "Aufgabe 1:"},
-    {25, 7, "a) Mache dich mit den m\x94" "glichen Einstellungen vertraut."},
-    {26, 7, "b) Welche Bedeutung haben die Angaben G, B, g und b?"},
-    {27, 7, "c) Wie hei\xE1" "en die drei Strahlen, die du in der Startposition links von der "
-            "Linse siehst?"},
-    {28, 7, "d) Gib genau an, wie man den weiteren Verlauf dieser Strahlen konstruiert."},
-    {29, 7, "e) Warum wird einer der Strahlen bei manchen Einstellungen gestrichelt dargestellt?"},
-    {31, 5, "Aufgabe 2: Bringe den Gegenstand zun\x84" "chst in die Startposition."},
-    {32, 7, "a) Beschreibe, von welchen Faktoren die Bildgr\x94\xE1" "e abh\x84" "ngt?"},
-    {33, 7, "b) Unter welchen Bedingungen ist das Bild genau so gro\xE1" " wie der Gegenstand?"},
-    {34, 7, "c) Suche eine Formel, mit der man den Abbildungsma\xE1" "stab A = B/G aus den Gr\x94\xE1"
-            "en b und g "},
-    {35, 7, "   berechnen kann. \x9A" "berpr\x81" "fe deine Formel mit drei Beispielen. "},
-    {36, 7, "d) \x9A" "berpr\x81" "fe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an "
-            "mindestens drei Beispielen."},
+struct Slot {
+    int row;
+    int column;
+};
+
+// Each task's lines go to its rows in order: the heading at column 5, the items at column 7.
+// In German row 34 ends with a blank and row 35 starts with three, so that "berechnen"
+// stands under "Suche"; the longest row, 36, ends in column 98, and no row wraps.
+struct Block {
+    Phrase phrase;
+    std::array<Slot, 6> slots;  // a text's lines beyond these are not shown
+};
+
+constexpr std::array<Block, 2> tasks{{
+    {Phrase::worksheetTask1, {{{24, 5}, {25, 7}, {26, 7}, {27, 7}, {28, 7}, {29, 7}}}},
+    {Phrase::worksheetTask2, {{{31, 5}, {32, 7}, {33, 7}, {34, 7}, {35, 7}, {36, 7}}}},
 }};
+
+// What the symbols mean, in the last text row: German readers have the symbols' names in the
+// tasks themselves, so German shows no such row. The row is printed without a line end,
+// which would scroll the page.
+constexpr Slot symbolsSlot{textRows, 3};
 
 constexpr std::uint32_t ink = 0x00000000;    // black, zero alpha
 constexpr std::uint32_t paper = 0x00FFFFFF;  // white, zero alpha
+
+void printAt(Slot slot, ShownText line, bool lineEnd)
+{
+    moveTextCursor(slot.row, lineStart(slot.column, cellCount(line), 1, textColumns));
+    printShown(line, lineEnd);
+}
+
+bool showsSymbols() { return currentLanguage() != Language::de; }
 
 }  // namespace
 
 void printWorksheet()
 {
     setTextColours(ink, paper);
-    for (const TextLine& line : worksheetLines) {
-        moveTextCursor(line.row, line.column);
-        printText(line.text, true);
+    for (const Block& task : tasks) {
+        const std::vector<ShownText> lines = shownLines(shownText(task.phrase));
+        for (std::size_t i = 0; i < lines.size() && i < task.slots.size(); ++i)
+            printAt(task.slots[i], lines[i], true);
     }
+    if (showsSymbols()) printAt(symbolsSlot, shownText(Phrase::worksheetSymbols), false);
 }
 
-std::span<const TextLine> worksheetText() { return worksheetLines; }
+std::vector<Phrase> worksheetPhrases()
+{
+    std::vector<Phrase> phrases{Phrase::worksheetTask1, Phrase::worksheetTask2};
+    if (showsSymbols()) phrases.push_back(Phrase::worksheetSymbols);
+    return phrases;
+}

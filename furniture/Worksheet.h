@@ -1,10 +1,10 @@
 // The worksheet of classroom tasks, printed once under the panel on the static page.
 #pragma once
 
-#include <span>
+#include <vector>
 
-#include "furniture/TextLine.h"
+#include "texts/Phrases.h"
 
 void printWorksheet();
-// The worksheet's rows, in code page 437.
-std::span<const TextLine> worksheetText();
+// The texts it shows in the run's language, top to bottom.
+std::vector<Phrase> worksheetPhrases();

@@ -97,6 +97,10 @@ void moveTextCursor(int row, int column);
 // One opaque 8 x 16 cell per byte at the cursor; control bytes 7, 8, 9, 10, 13 act; wraps
 // past column 100 and scrolls the page's text rows up past row 37.
 void printText(std::string_view text, bool newLine);
+// The same for code points (the other languages' texts, already in the order they stand on
+// screen): each one cell in its glyph; code points below 0x20 act as the bytes do, and one
+// the font cannot show takes a blank cell.
+void printText(std::u16string_view text, bool newLine);
 
 // --- input, timing, end -----------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Text on the work page: the 100 x 37 grid of 8 x 16 cells, the cursor, control bytes,
 // wrapping and scrolling.
 #include <algorithm>
+#include <type_traits>
 
 #include "surface/Font8x16.h"
 #include "surface/Raster.h"
@@ -13,13 +14,13 @@ constexpr int cellHeight = 16;
 constexpr int tabWidth = 8;
 
 // One opaque cell: glyph pixels in the foreground colour, the rest in the background.
-void drawCell(const raster::Canvas& canvas, int row, int column, unsigned char code, std::uint32_t fg,
-              std::uint32_t bg)
+void drawCell(const raster::Canvas& canvas, int row, int column, const std::uint8_t* glyph,
+              std::uint32_t fg, std::uint32_t bg)
 {
     int left = (column - 1) * cellWidth;
     int top = (row - 1) * cellHeight;
     for (int line = 0; line < cellHeight; ++line) {
-        std::uint8_t bits = font8x16[code][line];
+        std::uint8_t bits = glyph[line];
         for (int dot = 0; dot < cellWidth; ++dot)
             canvas.plot(left + dot, top + line, (bits & (0x80 >> dot)) ? fg : bg);
     }
@@ -73,19 +74,38 @@ void moveTextCursor(int row, int column)
     surfaceState().cursor = {row, column};
 }
 
-void printText(std::string_view text, bool lineEnd)
+namespace {
+
+// `glyphOf` gives the rows of a character that is no control character.
+template <typename Text, typename GlyphOf>
+void printCells(Text text, bool lineEnd, GlyphOf glyphOf)
 {
     SurfaceState& s = surfaceState();
     raster::Canvas canvas = raster::workCanvas();
     if (!canvas.pixels) return;
-    for (char byte : text) {
-        auto code = static_cast<unsigned char>(byte);
-        if (control(canvas, s, code)) continue;
-        // A full row wraps only when the next byte needs a cell, so that exactly 100
+    for (auto character : text) {
+        const auto code = static_cast<std::make_unsigned_t<decltype(character)>>(character);
+        if (code < 0x20 && control(canvas, s, static_cast<unsigned char>(code))) continue;
+        // A full row wraps only when the next character needs a cell, so that exactly 100
         // characters and a line end take one row.
         if (s.cursor.column > textColumns) newLine(canvas, s);
-        drawCell(canvas, s.cursor.row, s.cursor.column, code, s.foreground, s.background);
+        drawCell(canvas, s.cursor.row, s.cursor.column, glyphOf(code), s.foreground, s.background);
         ++s.cursor.column;
     }
     if (lineEnd) newLine(canvas, s);
+}
+
+}  // namespace
+
+void printText(std::string_view text, bool lineEnd)
+{
+    printCells(text, lineEnd, [](unsigned char code) { return font8x16[code]; });
+}
+
+void printText(std::u16string_view text, bool lineEnd)
+{
+    printCells(text, lineEnd, [](char16_t code) {
+        const std::uint8_t* glyph = code < 0x20 ? nullptr : glyphRows(code);
+        return glyph ? glyph : font8x16[' '];
+    });
 }

@@ -63,8 +63,16 @@ enum class Phrase : int {
     failedNoScript,
     failedPageDamaged,
     pageDescription,
+    // Desktop menus and software centres.
+    desktopName,
+    desktopGenericName,
+    desktopComment,
+    desktopKeywords,
+    appstreamSummary,
+    appstreamAbout,
+    appstreamUse,
 };
-inline constexpr int phraseCount = static_cast<int>(Phrase::pageDescription) + 1;
+inline constexpr int phraseCount = static_cast<int>(Phrase::appstreamUse) + 1;
 
 // A text's source. `german` is code page 437; lines are parted by '\n'. A translation may use
 // at most `lines` lines of at most `cells` font cells each (0: spoken only, no bound).

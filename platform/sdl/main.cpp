@@ -1,11 +1,30 @@
-// The program's entry: the real window as the surface's backend, the executable's name for
-// the window's title, then the program itself. The command line is otherwise ignored.
+// The program's entry: the command line (language, help, version), the real window as the
+// surface's backend, the executable's name for the window's title, then the program itself.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/Frame.h"
+#include "platform/sdl/LanguageChoice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line = readCommandLine(arguments, false);
+    switch (line.action) {
+    case CommandAction::help: std::fputs(usageText(false).c_str(), stdout); return 0;
+    case CommandAction::version: std::fputs(versionText().c_str(), stdout); return 0;
+    case CommandAction::refuse: std::fprintf(stderr, "%s\n", line.refusal.c_str()); return refusalStatus;
+    case CommandAction::run: break;
+    }
+    const Language language = languageOfRun(line, rememberedLanguage());
+    if (line.language) rememberLanguage(languageFacts(language).code);
+    chooseLanguage(language);
+
     static SdlBackend window;
     attachBackend(&window);
     setProgramName(argv[0] ? argv[0] : "optikbank");

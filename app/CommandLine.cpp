@@ -1,0 +1,144 @@
+#include "app/CommandLine.h"
+
+#include <array>
+
+#ifndef OPTIK_VERSION
+#define OPTIK_VERSION "0"
+#endif
+
+namespace {
+
+struct Option {
+    std::string_view dash;
+    std::string_view slash;  // empty: no slash form
+    CommandAction action;
+    bool takesLanguage;
+};
+
+constexpr std::array<Option, 4> options{{
+    {"--lang", "/lang", CommandAction::run, true},
+    {"--help", "/help", CommandAction::help, false},
+    {"-h", "/?", CommandAction::help, false},
+    {"--version", "/version", CommandAction::version, false},
+}};
+
+std::string languageCodes()
+{
+    std::string codes;
+    for (const LanguageFacts& facts : languages) {
+        if (!codes.empty()) codes += ' ';
+        codes += facts.code;
+    }
+    return codes;
+}
+
+std::string refusalLine(std::string_view german, std::string_view english, std::string_view what,
+                        bool slashOptions)
+{
+    const std::string_view lang = slashOptions ? "/lang" : "--lang";
+    return std::string("optikbank: ") + std::string(german) + " \u201e" + std::string(what) +
+           "\u201c / " + std::string(english) + " '" + std::string(what) + "'; " + std::string(lang) +
+           " " + languageCodes() + (slashOptions ? ", /?, /version" : ", --help, --version");
+}
+
+const Option* findOption(std::string_view word, bool slashOptions, std::string_view& inlineValue)
+{
+    inlineValue = {};
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    for (const Option& option : options) {
+        const bool dashMatch = name == option.dash;
+        const bool slashMatch = slashOptions && !option.slash.empty() && name == option.slash;
+        if (!dashMatch && !slashMatch) continue;
+        if (equals != std::string_view::npos) {
+            if (!option.takesLanguage) return nullptr;
+            inlineValue = word.substr(equals + 1);
+        }
+        return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLine readCommandLine(std::span<const std::string_view> arguments, bool slashOptions)
+{
+    CommandLine line;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view word = arguments[at];
+        std::string_view value;
+        const Option* option = findOption(word, slashOptions, value);
+        if (!option) {
+            line.action = CommandAction::refuse;
+            line.refusal = refusalLine("unbekannte Option", "unknown option", word, slashOptions);
+            return line;
+        }
+        if (option->takesLanguage) {
+            if (value.empty() && word.find('=') == std::string_view::npos) {
+                if (at + 1 == arguments.size()) {
+                    line.action = CommandAction::refuse;
+                    line.refusal = refusalLine("Sprache fehlt nach", "language missing after", word, slashOptions);
+                    return line;
+                }
+                value = arguments[++at];
+            }
+            line.language = languageForCode(value);
+            // Only the plain code counts here: "tr_TR" is a locale, not an answer to --lang.
+            if (!line.language || value.size() != 2) {
+                line.action = CommandAction::refuse;
+                line.refusal = refusalLine("unbekannte Sprache", "unknown language", value, slashOptions);
+                line.language.reset();
+                return line;
+            }
+            continue;
+        }
+        // Help and version win over running, whatever follows them.
+        if (line.action == CommandAction::run) line.action = option->action;
+    }
+    return line;
+}
+
+// $L, $H, $V: the platform's forms of --lang, --help and --version; $C: the language codes.
+constexpr std::string_view usage =
+    "Aufruf / Usage: optikbank [$L xx] [$H] [$V]\n"
+    "\n"
+    "Abbildung mit Linsen: eine Simulation f\u00fcr den Physikunterricht.\n"
+    "Image formation by a converging lens: a simulation for physics lessons.\n"
+    "\n"
+    "  $L xx|Sprache / language: $C\n"
+    "  |(gemerkt f\u00fcr den n\u00e4chsten Start / remembered for the next start)\n"
+    "  $H|diese Hilfe / this help\n"
+    "  $V|Version / version\n";
+
+std::string usageText(bool slashOptions)
+{
+    constexpr std::size_t column = 15;  // where the explanations start; '|' pads up to it
+    std::string text;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < usage.size(); ++at) {
+        const char c = usage[at];
+        if (c == '$' && at + 1 < usage.size()) {
+            switch (usage[++at]) {
+            case 'L': text += slashOptions ? "/lang" : "--lang"; break;
+            case 'H': text += slashOptions ? "/?" : "--help"; break;
+            case 'V': text += slashOptions ? "/version" : "--version"; break;
+            case 'C': text += languageCodes(); break;
+            }
+        } else if (c == '|') {
+            text.append(column > text.size() - lineStart ? column - (text.size() - lineStart) : 1, ' ');
+        } else {
+            text += c;
+            if (c == '\n') lineStart = text.size();
+        }
+    }
+    return text;
+}
+
+std::string versionText() { return std::string("optikbank ") + OPTIK_VERSION + "\n"; }
+
+Language languageOfRun(const CommandLine& line, std::string_view rememberedCode)
+{
+    if (line.language) return *line.language;
+    const std::optional<Language> remembered = languageForCode(rememberedCode);
+    return remembered && rememberedCode.size() == 2 ? *remembered : Language::de;
+}

@@ -1,0 +1,33 @@
+// The program's command line, the same rules on every platform: `--lang xx`, `--help`,
+// `--version`; where the platform's own style is a slash (Windows) also `/lang xx`, `/?`,
+// `/help`, `/version`. What to do is decided here; the platform prints and exits.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "texts/Language.h"
+
+enum class CommandAction { run, help, version, refuse };
+
+struct CommandLine {
+    CommandAction action = CommandAction::run;
+    std::optional<Language> language;  // chosen on the command line
+    std::string refusal;  // for refuse: one line naming the fault and what exists
+};
+
+// `arguments` without the program's own name.
+CommandLine readCommandLine(std::span<const std::string_view> arguments, bool slashOptions);
+
+// The usage in German and English, UTF-8, lines ended by '\n'.
+std::string usageText(bool slashOptions);
+// "optikbank 1.0.N\n".
+std::string versionText();
+
+inline constexpr int refusalStatus = 2;
+
+// The language of this run: the command line's, else the one remembered from an earlier
+// choice, else German. A remembered code of no language counts as none.
+Language languageOfRun(const CommandLine& line, std::string_view rememberedCode);

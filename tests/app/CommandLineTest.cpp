@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine read(std::vector<std::string_view> words, bool slash = false)
+{
+    return readCommandLine(words, slash);
+}
+
+struct Case {
+    std::vector<std::string_view> words;
+    bool slash;
+    CommandAction action;
+    std::optional<Language> language;
+};
+
+TEST(CommandLine, ReadsEachPlatformsForms)
+{
+    const Case cases[] = {
+        {{}, false, CommandAction::run, std::nullopt},
+        {{"--lang", "tr"}, false, CommandAction::run, Language::tr},
+        {{"--lang=fa"}, false, CommandAction::run, Language::fa},
+        {{"--lang", "UK"}, false, CommandAction::run, Language::uk},
+        {{"--help"}, false, CommandAction::help, std::nullopt},
+        {{"-h"}, false, CommandAction::help, std::nullopt},
+        {{"--version"}, false, CommandAction::version, std::nullopt},
+        {{"--lang", "ar", "--version"}, false, CommandAction::version, Language::ar},
+        {{"--version", "--help"}, false, CommandAction::version, std::nullopt},
+        {{"/lang", "pl"}, true, CommandAction::run, Language::pl},
+        {{"--lang", "ru"}, true, CommandAction::run, Language::ru},
+        {{"/?"}, true, CommandAction::help, std::nullopt},
+        {{"/version"}, true, CommandAction::version, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = read(c.words, c.slash);
+        std::string said;
+        for (std::string_view w : c.words) said += std::string(w) + ' ';
+        EXPECT_EQ(line.action, c.action) << said;
+        EXPECT_EQ(line.language, c.language) << said;
+        EXPECT_TRUE(line.refusal.empty()) << said;
+    }
+}
+
+// Refused: one line that names the fault and every language, and no language chosen.
+TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLineNamingWhatExists)
+{
+    const Case cases[] = {
+        {{"--lang", "xx"}, false, CommandAction::refuse, std::nullopt},
+        {{"--lang", "tr_TR"}, false, CommandAction::refuse, std::nullopt},
+        {{"--lang"}, false, CommandAction::refuse, std::nullopt},
+        {{"--lang="}, false, CommandAction::refuse, std::nullopt},
+        {{"--language", "de"}, false, CommandAction::refuse, std::nullopt},
+        {{"--help=yes"}, false, CommandAction::refuse, std::nullopt},
+        {{"/lang", "tr"}, false, CommandAction::refuse, std::nullopt},  // no slash forms here
+        {{"/?"}, false, CommandAction::refuse, std::nullopt},
+        {{"--help", "--bogus"}, false, CommandAction::refuse, std::nullopt},
+        {{"-psn_0_12345"}, false, CommandAction::refuse, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = read(c.words, c.slash);
+        std::string said;
+        for (std::string_view w : c.words) said += std::string(w) + ' ';
+        EXPECT_EQ(line.action, CommandAction::refuse) << said;
+        EXPECT_FALSE(line.language) << said;
+        EXPECT_EQ(line.refusal.find('\n'), std::string::npos) << said;
+        EXPECT_NE(line.refusal.find("de en tr uk ru pl ar fa"), std::string::npos) << line.refusal;
+    }
+    EXPECT_NE(read({"--lang", "xx"}).refusal.find("'xx'"), std::string::npos);
+}
+
+TEST(CommandLine, UsageIsInGermanAndEnglishAndNamesEveryOption)
+{
+    for (bool slash : {false, true}) {
+        const std::string usage = usageText(slash);
+        EXPECT_NE(usage.find("Aufruf"), std::string::npos);
+        EXPECT_NE(usage.find("Usage"), std::string::npos);
+        for (std::string_view option : slash ? std::vector<std::string_view>{"/lang", "/?", "/version"}
+                                             : std::vector<std::string_view>{"--lang", "--help", "--version"})
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_EQ(usage.back(), '\n');
+    }
+    EXPECT_EQ(versionText().rfind("optikbank 1.0.", 0), 0u) << versionText();
+}
+
+TEST(CommandLine, TheRunsLanguageIsTheCommandLinesThenTheRememberedThenGerman)
+{
+    EXPECT_EQ(languageOfRun(read({"--lang", "en"}), "tr"), Language::en);
+    EXPECT_EQ(languageOfRun(read({}), "tr"), Language::tr);
+    EXPECT_EQ(languageOfRun(read({}), ""), Language::de);
+    EXPECT_EQ(languageOfRun(read({}), "xx"), Language::de);
+    EXPECT_EQ(languageOfRun(read({}), "tr_TR"), Language::de);
+}
+
+}  // namespace
