@@ -389,8 +389,10 @@ GLYPHS_HEADER = """\
 //   Hardy and others, GPL-2+ (/usr/share/doc/unifont/copyright); only its 8-pixel-wide glyphs.
 //   The same family's Arabic-VGA16.psf.gz would match the VGA style, but its source
 //   (arabic_vga.bdf) is named in no copyright file of console-setup, so its licence is unknown.
-//   The text stamps never show a cell's pixel row 15: a Unifont glyph that uses it is shifted
-//   up one row, which its comment says (its row 0 is empty; any other is refused).
+//   The text stamps never show a cell's pixel row 15. Where a glyph uses it, a row under the
+//   baseline that is empty or repeats its neighbour's pixels is dropped, so that the descender
+//   is a row shorter while baseline and joins stay (moving the whole glyph up a row would break
+//   the join of a final form to its neighbour); each such glyph's comment names the row.
 // - Any other character: Uni2-VGA16 first, else Unifont.
 """
 
@@ -456,19 +458,34 @@ def isArabic(codePoint):
     return any(low <= codePoint <= high for low, high in ARABIC_BLOCKS)
 
 
+def withinRowFourteen(rows):
+    """The glyph's rows with row 15 free, and what was done, or None. The text stamps never show
+    a cell's row 15. A row under the baseline (rows 11 to 14) that is empty or whose pixels its
+    neighbour above or below has too is dropped: the descender shortens by a row while the
+    baseline, and with it the joins of Arabic letters, stays. Failing that, a glyph whose row 0
+    is empty moves up a row."""
+    if not rows[15]:
+        return rows, ''
+    for r in range(14, 10, -1):
+        if not rows[r] & ~rows[r - 1] or not rows[r] & ~rows[r + 1]:
+            return rows[:r] + rows[r + 1:] + b'\0', f', row {r} dropped'
+    if not rows[0]:
+        return rows[1:] + b'\0', ', moved up a row'
+    return None
+
+
 def glyphFor(codePoint, vga, unifont):
-    """(rows, source) or None. A glyph that uses row 15 moves up a row where row 0 is free."""
+    """(rows, source) or None."""
     sources = [('Unifont', unifont)] if isArabic(codePoint) else [('Uni2-VGA16', vga), ('Unifont', unifont)]
     for name, font in sources:
         rows = font.get(codePoint)
         if rows is None:
             continue
-        if rows[15]:
-            if rows[0]:
-                raise Refused(f'{name}: the glyph of {characterName(codePoint)} fills rows 0 '
-                              f'and 15, and the text stamps never show row 15')
-            return rows[1:] + b'\0', f'{name}, shifted up one row'
-        return rows, name
+        fitted = withinRowFourteen(rows)
+        if fitted is None:
+            raise Refused(f'{name}: the glyph of {characterName(codePoint)} needs row 15, which '
+                          f'the text stamps never show')
+        return fitted[0], name + fitted[1]
     return None
 
 

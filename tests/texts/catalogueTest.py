@@ -108,6 +108,29 @@ class KnownWords(unittest.TestCase):
         self.assertEqual(catalogue.shownLines('tr', 'u\u0308'), ['ü'])
 
 
+class RowFifteen(unittest.TestCase):
+    """The text stamps never show a cell's row 15; a glyph that uses it loses a row under its
+    baseline (row 10 in Unifont's Arabic), never its baseline."""
+
+    def test_a_redundant_row_under_the_baseline_is_dropped(self):
+        unifont = catalogue.readUnifont(catalogue.UNIFONT)
+        for point in (0xFEE2, 0xFE9E, 0xFEF2, 0xFEA2):   # meem, jeem, yeh, hah final
+            with self.subTest(hex(point)):
+                rows = unifont[point]
+                self.assertTrue(rows[15])
+                fitted, note = catalogue.withinRowFourteen(rows)
+                self.assertEqual(fitted[:11], rows[:11])
+                self.assertEqual(fitted[15], 0)
+                dropped = int(re.search(r'row (\d+) dropped', note).group(1))
+                self.assertEqual(fitted[dropped:15], rows[dropped + 1:])
+
+    def test_otherwise_the_glyph_moves_up_or_is_refused(self):
+        distinct = bytes([0] * 11 + [0x81, 0x42, 0x24, 0x18, 0x81])
+        self.assertEqual(catalogue.withinRowFourteen(distinct), (distinct[1:] + b'\0', ', moved up a row'))
+        self.assertIsNone(catalogue.withinRowFourteen(b'\x10' + distinct[1:]))
+        self.assertEqual(catalogue.withinRowFourteen(distinct[:15] + b'\0'), (distinct[:15] + b'\0', ''))
+
+
 class FixtureTables(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
