@@ -26,8 +26,9 @@ ensurePackages() {
     apt-get install -y -qq ${recommends} "${missing[@]}"
 }
 
-# What building and running the program needs.
-buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
+# What building and running the program needs; python3 and gettext's msgfmt make the
+# translations and the desktop entry and metadata in every language.
+buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 gettext)
 # What the tests need on top: test and benchmark libraries, the font source, an X server,
 # real X input and window capture, desktop-file and metadata validators, packaging tools, the
 # package linter and the hardening check.
