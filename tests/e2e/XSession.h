@@ -41,10 +41,13 @@ private:
 };
 
 // What a child may meet beyond its display: environment variables set (a value) or removed
-// (none), applied after the display, and a limit on its address space (ulimit -v).
+// (none), applied after the display, a limit on its address space (ulimit -v), its command
+// line, and where its standard output goes.
 struct ChildSettings {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     long addressSpaceMiB = 0;  // 0: no limit
+    std::vector<std::string> arguments;  // after the program's name
+    std::string outputFile;  // made anew for the child's standard output; empty: discarded
 };
 
 // A program started on a display. Killed (SIGKILL) and reaped by the destructor if it
