@@ -46,8 +46,8 @@ private:
 struct ChildSettings {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     long addressSpaceMiB = 0;  // 0: no limit
-    std::vector<std::string> arguments;  // after the program's name
-    std::string outputFile;  // made anew for the child's standard output; empty: discarded
+    std::vector<std::string> arguments{};  // after the program's name
+    std::string outputFile{};  // made anew for the child's standard output; empty: discarded
 };
 
 // A program started on a display. Killed (SIGKILL) and reaped by the destructor if it
