@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The language chosen with --lang is remembered and is the next start's language; a new
-// choice replaces it. What each start shows is the headless frame in that language.
+// The language chosen with --lang is remembered and is the next start's language. What each
+// start shows is the headless frame in that language.
 class RememberedLanguage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<XServer>(1024, 768); }
@@ -166,19 +166,15 @@ protected:
     ConfigFolder config;
 };
 
-TEST_F(RememberedLanguage, ChosenLanguageIsTheNextStartsLanguage)
+// The file the manual page names holds the choice; a start without --lang reads it and leaves
+// it. (WindowLanguageTest goes through every language and back to German.)
+TEST_F(RememberedLanguage, ChoiceIsWrittenToTheConfigFolderAndReadByTheNextStart)
 {
     const auto turkish = firstFrameIn(Language::tr);
-    const auto german = firstFrameIn(Language::de);
-
     startShowAndEnd({"--lang", "tr"}, turkish, "started with --lang tr");
     EXPECT_EQ(fileText(config.memory()), "tr\n");
     startShowAndEnd({}, turkish, "started again without --lang");
     EXPECT_EQ(fileText(config.memory()), "tr\n");
-
-    startShowAndEnd({"--lang", "de"}, german, "started with --lang de");
-    EXPECT_EQ(fileText(config.memory()), "de\n");
-    startShowAndEnd({}, german, "started again without --lang");
 }
 
 // A remembered word that is no language's code counts as no choice: German.

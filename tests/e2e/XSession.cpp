@@ -158,15 +158,25 @@ XServer::~XServer()
     waitpid(pid_, nullptr, 0);
 }
 
+const std::string& privateConfigHome()
+{
+    static const std::string folder = [] {
+        char name[] = "/tmp/optik-e2e-config-XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("no private settings folder");
+        return std::string(name);
+    }();
+    return folder;
+}
+
 ChildProcess::ChildProcess(const std::string& path, const std::string& displayName,
                            const ChildSettings& settings)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the child failed");
-    // Made before the fork: the child only calls what is safe after it.
+    const std::string configHome = privateConfigHome();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& argument : settings.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the child failed");
     pid_ = fork();
     if (pid_ == 0) {
         becomeChild();
@@ -183,6 +193,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& displayNa
             setenv("DISPLAY", displayName.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         for (const auto& [variable, value] : settings.environment) {
             if (value)
                 setenv(variable.c_str(), value->c_str(), 1);
