@@ -26,9 +26,9 @@ ensurePackages() {
     apt-get install -y -qq ${recommends} "${missing[@]}"
 }
 
-# What building and running the program needs; python3 and GNU FriBidi make the translation
-# tables from the catalogues at build time.
-buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 libfribidi0)
+# What building and running the program needs; python3, GNU FriBidi and gettext's msgfmt make
+# the translation tables, the desktop entry and the metadata from the catalogues at build time.
+buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 libfribidi0 gettext)
 # What the tests need on top: test and benchmark libraries, the font sources (code page 437,
 # the other languages' extra glyphs), the catalogue checker, an X server,
 # real X input and window capture, desktop-file and metadata validators, packaging tools, the

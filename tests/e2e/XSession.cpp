@@ -181,7 +181,12 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& displayNa
     if (pid_ == 0) {
         becomeChild();
         dup2(fds[1], 2);
-        redirect(1, "/dev/null");
+        if (settings.outputFile.empty()) {
+            redirect(1, "/dev/null");
+        } else {
+            const int output = open(settings.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (output >= 0) dup2(output, 1);
+        }
         if (displayName.empty())
             unsetenv("DISPLAY");
         else
