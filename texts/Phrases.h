@@ -40,7 +40,9 @@ enum class Phrase : int {
     valueFocalLength,
     pictureName,
     worksheetName,
-    // The browser page around the picture.
+    // The browser page around the picture. From here on the texts are read outside the program
+    // (the page, menus, software centres) straight from the catalogues: the program's own
+    // tables leave them out, so that spokenText gives them in German.
     refusedObjectLeft,
     refusedObjectRight,
     refusedSizeDown,

@@ -345,6 +345,13 @@ def cU16String(text):
     return 'u"' + ''.join(out) + '"'
 
 
+# Texts that only the browser page (tools/pageTexts.py), the desktop entry and the software
+# centres' metadata read, straight from the catalogues: the program's tables leave them out,
+# which keeps the Windows program within its size.
+OUTSIDE_THE_PROGRAM = ('refused.', 'failure.', 'page.fullscreen', 'page.language', 'page.ended',
+                       'page.restart', 'page.description', 'desktop.', 'appstream.')
+
+
 def makeTables(template, poDir, glyphs, warn):
     faults = []
     blocks = []
@@ -353,7 +360,7 @@ def makeTables(template, poDir, glyphs, warn):
         rows = []
         for phrase in template:
             entry = found.get(phrase.key)
-            if entry is None:
+            if entry is None or phrase.key.startswith(OUTSIDE_THE_PROGRAM):
                 rows.append(f'        {{}},  // {phrase.key}')
                 continue
             shown = ''

@@ -269,7 +269,9 @@ TEST_F(WindowLanguageTest, EveryLanguageShowsItsHeadlessFrame)
     const auto german = firstFrameIn(Language::de);
     for (const LanguageFacts& facts : languages) {
         const auto expected = firstFrameIn(facts.language);
-        if (facts.language != Language::de) EXPECT_NE(expected, german) << facts.code << " draws German";
+        if (facts.language != Language::de) {
+            EXPECT_NE(expected, german) << facts.code << " draws German";
+        }
         expectFirstFrame({"--lang", std::string(facts.code)}, expected, std::string(facts.code));
     }
 }

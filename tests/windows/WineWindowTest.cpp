@@ -323,7 +323,8 @@ protected:
 
     static void forget()
     {
-        std::system(("rm -rf '" + winePrefix() + "'/drive_c/users/*/AppData/Roaming/optikbank").c_str());
+        const std::string folders = winePrefix() + "/drive_c/users/*/AppData/Roaming/optikbank";
+        EXPECT_EQ(std::system(("rm -rf " + folders).c_str()), 0) << folders;
     }
 
     static std::vector<std::uint32_t> firstFrameIn(Language language)
