@@ -158,6 +158,7 @@ bool WindowsBackend::Window::create(std::string& why)
         return false;
     }
     placeForDpi(window, dpiOf(window), expectedPageW, expectedPageH);
+    addLanguageMenu(window, windowSide.languages);
     std::lock_guard guard(shared.lock);
     shared.hwnd = window;
     shared.created = true;
@@ -538,6 +539,12 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         // Alt or F10 alone would open the (absent) menu bar and swallow the next key;
         // Alt+Space still opens the window menu.
         if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return true;
+        if (const int chosen = chosenLanguage(wParam, windowSide.languages); chosen >= 0) {
+            const bool other = windowSide.languages.languages[static_cast<std::size_t>(chosen)].code !=
+                               windowSide.languages.current;
+            if (other && switchLanguage(windowSide.languages, chosen)) PostMessageW(window, WM_CLOSE, 0, 0);
+            return true;
+        }
         return false;
     case WM_MOUSEMOVE:
         if (!promotedFromPointer()) mouseMoved(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

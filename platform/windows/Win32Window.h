@@ -25,6 +25,7 @@
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
+#include "platform/windows/LanguageMenu.h"
 #include "platform/windows/WindowsBackend.h"
 
 // --- the system's newer functions, where it has them --------------------------------------
@@ -100,6 +101,7 @@ struct WindowsBackend::Window {
 
     // The window's thread alone.
     struct WindowThreadState {
+        LanguageMenu languages;         // set before run, offered in the system menu
         bool trackingLeave = false;
         UINT32 touchPointer = 0;        // the finger or pen that holds the button, if any
         bool touchHolds = false;

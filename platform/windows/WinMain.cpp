@@ -32,6 +32,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     chooseLanguage(language);
 
     static WindowsBackend window;
+    LanguageMenu menu;
+    for (const LanguageFacts& facts : languages)
+        menu.languages.push_back({std::string(facts.code), std::string(facts.ownName)});
+    menu.current = languageFacts(language).code;
+    window.offerLanguages(std::move(menu));
     attachBackend(&window);
     setProgramName(programPath());
     return window.run(runProgram);

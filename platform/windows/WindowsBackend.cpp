@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/common/PictureFit.h"
 #include "platform/common/SharpScale.h"
@@ -210,6 +211,8 @@ DWORD WINAPI programThread(void* start)
 constexpr SIZE_T programStackBytes = 8u << 20;
 
 }  // namespace
+
+void WindowsBackend::offerLanguages(LanguageMenu menu) { window_->windowSide.languages = std::move(menu); }
 
 int WindowsBackend::run(void (*program)())
 {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/windows/LanguageMenu.h"
 #include <span>
 #include <string>
 
@@ -31,6 +33,8 @@ public:
     // the window here) and handles the window's messages. Returns only when program returns
     // instead of ending the process through end; then with status 1.
     int run(void (*program)());
+    // Before run: the languages the window's system menu offers.
+    void offerLanguages(LanguageMenu menu);
 
     // Called on the program's thread.
     bool open(int width, int height, const std::string& title, std::string& why) override;

@@ -1,0 +1,76 @@
+#include "platform/windows/LanguageMenu.h"
+
+#include "platform/windows/ProgramStart.h"
+
+namespace {
+
+std::wstring wide(const std::string& text)
+{
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+std::wstring ownPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace
+
+void addLanguageMenu(HWND window, const LanguageMenu& menu)
+{
+    if (HMENU system = GetSystemMenu(window, FALSE)) appendLanguageMenu(system, menu);
+}
+
+void appendLanguageMenu(HMENU system, const LanguageMenu& menu)
+{
+    if (menu.languages.empty()) return;
+    HMENU list = CreatePopupMenu();
+    if (!list) return;
+    for (std::size_t i = 0; i < menu.languages.size(); ++i) {
+        const LanguageOffer& offer = menu.languages[i];
+        const UINT flags = MF_STRING | (offer.code == menu.current ? MF_CHECKED : MF_UNCHECKED);
+        AppendMenuW(list, flags, languageCommand(static_cast<int>(i)), wide(offer.name).c_str());
+    }
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(list), languageMenuTitle);
+}
+
+int chosenLanguage(WPARAM command, const LanguageMenu& menu)
+{
+    const UINT id = static_cast<UINT>(command) & 0xFFF0u;
+    for (std::size_t i = 0; i < menu.languages.size(); ++i)
+        if (id == languageCommand(static_cast<int>(i))) return static_cast<int>(i);
+    return -1;
+}
+
+bool switchLanguage(const LanguageMenu& menu, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= menu.languages.size()) return false;
+    const std::string& code = menu.languages[static_cast<std::size_t>(index)].code;
+    rememberLanguage(code);
+    const std::wstring path = ownPath();
+    if (path.empty()) return false;
+    std::wstring commandLine = L"\"" + path + L"\" /lang " + wide(code);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return false;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return true;
+}
