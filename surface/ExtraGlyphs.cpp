@@ -7,4 +7,4 @@ constexpr ExtraGlyph glyphs[] = {
 };
 }  // namespace
 
-const std::span<const ExtraGlyph> extraGlyphs(glyphs, 0);
+const std::span<const ExtraGlyph> extraGlyphs(glyphs);
