@@ -63,8 +63,9 @@ enum class Phrase : int {
     failedNoScript,
     failedPageDamaged,
     pageDescription,
+    pageLoading,
 };
-inline constexpr int phraseCount = static_cast<int>(Phrase::pageDescription) + 1;
+inline constexpr int phraseCount = static_cast<int>(Phrase::pageLoading) + 1;
 
 // A text's source. `german` is code page 437; lines are parted by '\n'. A translation may use
 // at most `lines` lines of at most `cells` font cells each (0: spoken only, no bound).
