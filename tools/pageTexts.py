@@ -28,8 +28,10 @@ import tempfile
 
 PREFIXES = ('page.', 'failure.', 'refused.')
 KEYS = ('control.info',)  # the info card's text section is named like its button
-# The failures only the other page can have.
-NOT_ON = {'single': ('failure.unreachable', 'failure.noScript'), 'site': ('failure.pageDamaged',)}
+# What only the other page has: the failures only it can have; the site's description (the
+# single page has none).
+NOT_ON = {'single': ('failure.unreachable', 'failure.noScript', 'page.description'),
+          'site': ('failure.pageDamaged',)}
 
 
 def template_entries(path):
