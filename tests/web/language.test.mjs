@@ -238,8 +238,12 @@ describe('the language menu', () => {
     assert.equal((await focused(page)).name, 'Vollbild');
     await page.keyboard.press('Tab');
     assert.equal((await focused(page)).name, 'Sprache / Language');
-    const picture = () => page.evaluate(() => Array.from(optikPage.pageCanvas.getContext('2d').getImageData(0, 0, 800, 600).data.subarray(0, 800 * 600 * 4).filter((_, i) => i % 97 === 0)).join());
-    const before = await picture();
+    // Counts the keys without a character that reach the program.
+    await page.evaluate(() => {
+      const own = Module._optik_key_code;
+      window.keysToProgram = 0;
+      Module._optik_key_code = (...args) => { ++window.keysToProgram; return own(...args); };
+    });
     await page.keyboard.press('Enter');
     assert.equal(await menuOpen(page), true);
     assert.equal(await page.$eval('.optik-language-button', (b) => b.getAttribute('aria-expanded')), 'true');
@@ -254,7 +258,9 @@ describe('the language menu', () => {
     await page.keyboard.press('Escape');
     assert.equal(await menuOpen(page), false);
     assert.equal((await focused(page)).name, 'Sprache / Language');
-    assert.equal(await picture(), before, 'the menu\'s keys never reach the program');
+    assert.equal(await page.evaluate(() => window.keysToProgram), 0, 'the menu\'s keys never reach the program');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.keysToProgram), 1, 'with the menu closed, Escape is the program\'s');
     await page.keyboard.press(' ');
     for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowDown');
     assert.deepEqual(await focused(page), {name: 'Polski', lang: 'pl', current: null});
