@@ -34,8 +34,9 @@ var optikLanguage = (function () {
     } catch (e) {}
   }
 
+  // The code is letters, so its escapes, right or wrong, are no language.
   var asked = /[?&]lang=([^&#]*)/.exec(location.search);
-  var chosen = asked ? known(decodeURIComponent(asked[1])) : known(remembered());
+  var chosen = asked ? known(asked[1]) : known(remembered());
   if (asked && chosen) remember(chosen.code);
   chosen = chosen || optikLanguages[0];
 

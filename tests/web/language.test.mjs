@@ -118,8 +118,11 @@ describe('choosing by the address', () => {
     await open(page, single('?lang=pl'));
     await open(page, single('?lang=de-ch-x'));
     assert.equal((await pageState(page)).lang, 'de', 'German: "de-ch-x" names German');
-    await open(page, single('?lang=english'));
-    assert.equal((await pageState(page)).lang, 'de');
+    for (const unknown of ['english', '%E0%A4%A', 't', 'tr%5F']) {
+      await open(page, single(`?lang=${unknown}`));
+      assert.equal((await pageState(page)).lang, 'de', unknown);
+      assert.equal(await page.$eval('.optik-fullscreen', (b) => b.getAttribute('aria-label')), 'Vollbild', unknown);
+    }
     assert.equal((await pageState(page)).stored, 'de', 'the last language chosen stays remembered');
   });
 
