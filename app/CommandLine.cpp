@@ -104,21 +104,40 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, bool sl
     return line;
 }
 
+// $L, $H, $V: the platform's forms of --lang, --help and --version; $C: the language codes.
+constexpr std::string_view usage =
+    "Aufruf / Usage: optikbank [$L xx] [$H] [$V]\n"
+    "\n"
+    "Abbildung mit Linsen: eine Simulation f\u00fcr den Physikunterricht.\n"
+    "Image formation by a converging lens: a simulation for physics lessons.\n"
+    "\n"
+    "  $L xx|Sprache / language: $C\n"
+    "  |(gemerkt f\u00fcr den n\u00e4chsten Start / remembered for the next start)\n"
+    "  $H|diese Hilfe / this help\n"
+    "  $V|Version / version\n";
+
 std::string usageText(bool slashOptions)
 {
-    const std::string lang = slashOptions ? "/lang" : "--lang";
-    const std::string help = slashOptions ? "/?" : "--help";
-    const std::string version = slashOptions ? "/version" : "--version";
-    const auto column = [](std::string option) { return "  " + option.append(13 - option.size(), ' '); };
-    return "Aufruf / Usage: optikbank [" + lang + " xx] [" + help + "] [" + version + "]\n"
-           "\n"
-           "Abbildung mit Linsen: eine Simulation f\u00fcr den Physikunterricht.\n"
-           "Image formation by a converging lens: a simulation for physics lessons.\n"
-           "\n" +
-           column(lang + " xx") + "Sprache / language: " + languageCodes() + "\n" +
-           column("") + "(gemerkt f\u00fcr den n\u00e4chsten Start / remembered for the next start)\n" +
-           column(help) + "diese Hilfe / this help\n" +
-           column(version) + "Version / version\n";
+    constexpr std::size_t column = 15;  // where the explanations start; '|' pads up to it
+    std::string text;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < usage.size(); ++at) {
+        const char c = usage[at];
+        if (c == '$' && at + 1 < usage.size()) {
+            switch (usage[++at]) {
+            case 'L': text += slashOptions ? "/lang" : "--lang"; break;
+            case 'H': text += slashOptions ? "/?" : "--help"; break;
+            case 'V': text += slashOptions ? "/version" : "--version"; break;
+            case 'C': text += languageCodes(); break;
+            }
+        } else if (c == '|') {
+            text.append(column > text.size() - lineStart ? column - (text.size() - lineStart) : 1, ' ');
+        } else {
+            text += c;
+            if (c == '\n') lineStart = text.size();
+        }
+    }
+    return text;
 }
 
 std::string versionText() { return std::string("optikbank ") + OPTIK_VERSION + "\n"; }

@@ -2,8 +2,10 @@
 // events, a clock, and the end of the process. Nothing else of the platform reaches the
 // surface. Implementations, one folder of platform/ each: HeadlessBackend (scripted input,
 // virtual clock) for tests, SdlBackend (the desktop window), WebBackend (the browser page),
-// WindowsBackend (the Win32 window); what they share is platform-free code in
-// platform/common/.
+// WindowsBackend (the Win32 window). What they share is platform-free code in
+// platform/common/ that each calls: the key table, the picture's fit and sharp scaling,
+// pointer mapping, press latching and pointer tracking (PointerTracker), the pacing of polls
+// and the fullscreen key.
 //
 // This seam is the ground floor's door. Above the surface, which includes nothing of the
 // program, lie records/ (the bench record, the pages' roles), then furniture/ and bench/,
@@ -36,7 +38,8 @@ public:
     // its own sleeps, so no event wait can outlast the wait.
     virtual void takeDueEvents(KeyBuffer& keys) { takeEvents(keys); }
     // The mouse as one poll sees it. A press released before the poll is still seen as
-    // held by this poll, so no click is lost.
+    // held by this poll, so no click is lost (every window backend latches its presses with
+    // the shared PointerTracker).
     virtual MouseState mouse() = 0;
     // A monotonic clock in milliseconds, and a sleep on it.
     virtual std::uint64_t milliseconds() = 0;

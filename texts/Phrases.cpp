@@ -123,6 +123,20 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, "The page's and the desktop entry's description."},
     {"page.loading", "optikbank wird geladen ...",
         0, 1, "Browser page: shown until the program's first picture. optikbank is the program's name; the page writes the three dots as one character (U+2026)."},
+    {"desktop.name", "Optikbank",
+        0, 1, "Desktop menus and software centres: the program's name as a menu shows it."},
+    {"desktop.genericName", "Simulation einer Sammellinse",
+        0, 1, "Desktop menus: what kind of program it is."},
+    {"desktop.comment", "Bildentstehung an einer Sammellinse: Gegenstand verschieben, Bild beobachten",
+        0, 1, "Desktop menus: a tooltip."},
+    {"desktop.keywords", "Optik;Linse;Sammellinse;Bild;Brennweite;Physik;",
+        0, 1, "Desktop search words, each ended by a semicolon; keep the semicolons."},
+    {"appstream.summary", "Bildentstehung an einer Sammellinse beobachten",
+        0, 1, "Software centres: one short line."},
+    {"appstream.about", "Eine Simulation zur Bildentstehung an einer d\x81nnen Sammellinse f\x81r den Physikunterricht. Eine optische Bank zeigt die Linse, einen kleinen Baum als Gegenstand und das reelle, umgekehrte Bild, das die Linse erzeugt, konstruiert mit drei ausgezeichneten Strahlen. Ma\xE1linien geben Gegenstandsweite, Bildweite, Brennweite, Gegenstandsgr\x94\xE1" "e und Bildgr\x94\xE1" "e in Millimetern an.",
+        0, 1, "Software centres: the first paragraph of the description."},
+    {"appstream.use", "Die Sch\x81lerinnen und Sch\x81ler verschieben den Gegenstand, \x84ndern seine Gr\x94\xE1" "e und die Brennweite mit den Kn\x94pfen des Bedienfelds oder mit einzelnen Tasten und lesen ab, wie sich das Bild \x84ndert. Unter dem Bedienfeld stehen zwei Arbeitsauftr\x84ge. Das Programm braucht kein Netzwerk und merkt sich nur die gew\x84hlte Sprache.",
+        0, 1, "Software centres: the second paragraph of the description."},
     // clang-format on
 }};
 

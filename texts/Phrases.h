@@ -64,8 +64,16 @@ enum class Phrase : int {
     failedPageDamaged,
     pageDescription,
     pageLoading,
+    // Desktop menus and software centres.
+    desktopName,
+    desktopGenericName,
+    desktopComment,
+    desktopKeywords,
+    appstreamSummary,
+    appstreamAbout,
+    appstreamUse,
 };
-inline constexpr int phraseCount = static_cast<int>(Phrase::pageLoading) + 1;
+inline constexpr int phraseCount = static_cast<int>(Phrase::appstreamUse) + 1;
 
 // A text's source. `german` is code page 437; lines are parted by '\n'. A translation may use
 // at most `lines` lines of at most `cells` font cells each (0: spoken only, no bound).

@@ -26,19 +26,20 @@ ensurePackages() {
     apt-get install -y -qq ${recommends} "${missing[@]}"
 }
 
-# What building and running the program needs.
-buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev)
-# What the tests need on top: test and benchmark libraries, the font source, an X server,
+# What building and running the program needs; python3, GNU FriBidi and gettext's msgfmt make
+# the translation tables, the desktop entry and the metadata from the catalogues at build time.
+buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 libfribidi0 gettext)
+# What the tests need on top: test and benchmark libraries, the font sources (code page 437,
+# the other languages' extra glyphs), the catalogue checker, an X server,
 # real X input and window capture, desktop-file and metadata validators, packaging tools, the
 # package linter and the hardening check.
-testPackages=(googletest libgtest-dev libbenchmark-dev console-data xvfb xdotool x11-utils
+testPackages=(googletest libgtest-dev libbenchmark-dev console-data console-setup-linux unifont
+              gettext xvfb xdotool x11-utils
               x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev
               lintian devscripts)
 # The browser build and its tests: emscripten, the browsers, node (whose npm installs the pinned
 # driver), rsvg-convert for the site's icons.
 webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)
-# msgfmt reads the catalogues for the page's own texts (tools/pageTexts.py).
-webPackages+=(gettext)
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools, zip, and
 # faketime, which stops the MSI builder's clock at the build's time stamp.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl zip unzip faketime)

@@ -22,6 +22,7 @@
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
+#include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
@@ -88,8 +89,6 @@ PointerKind kindOf(Uint32 mouseId)
 {
     return mouseId == SDL_TOUCH_MOUSEID ? PointerKind::touch : PointerKind::mouse;
 }
-
-constexpr MouseState outsideMouse{-1, -1, -1, -1, -1};
 
 bool isSet(const char* variable)
 {
@@ -179,18 +178,9 @@ struct SdlBackend::Window {
     int pageW = 0;
     int pageH = 0;
     bool textIsRepeat = false;          // SDL marks the key down of a repeat, not its text
-    // The pointer as the queued events tell it, in their order, so that a press is judged
-    // by the focus and place it had when it happened, not by what followed in the same batch.
-    bool focused = false;
-    bool inside = false;
-    int pointerX = -1;                  // window coordinates
-    int pointerY = -1;
-    int heldButtons = 0;
-    int pressedSincePoll = 0;           // presses not yet seen by a poll
-    int pressX = -1;                    // where the last of them happened
-    int pressY = -1;
-    // SDL turns touches into mouse events from its touch device; a finger gets the touch help.
-    PointerKind kind = PointerKind::mouse;
+    // The pointer as the queued events tell it, in their order, in window coordinates. SDL
+    // turns touches into mouse events from its touch device; a finger gets the touch help.
+    PointerTracker pointer;
     PollPacer pacer;
 
     ~Window() { close(); }
@@ -205,8 +195,8 @@ struct SdlBackend::Window {
         renderer = nullptr;
         window = nullptr;
         multipleFactor = 0;
-        shown = hasPicture = focused = inside = false;
-        heldButtons = pressedSincePoll = 0;
+        shown = hasPicture = false;
+        pointer = PointerTracker{};
         if (sdlStarted) {
             SDL_DelEventWatch(&Window::watch, this);
             SDL_Quit();
@@ -349,25 +339,15 @@ struct SdlBackend::Window {
             break;
         }
         case SDL_MOUSEMOTION:
-            kind = kindOf(event.motion.which);
-            pointerX = event.motion.x;
-            pointerY = event.motion.y;
+            pointer.moveTo(kindOf(event.motion.which), event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            pointerX = event.button.x;
-            pointerY = event.button.y;
-            // A press while another window is active is none of the program's.
-            if (!focused) break;
-            heldButtons |= maskOfButton(event.button.button);
-            pressedSincePoll |= maskOfButton(event.button.button);
-            pressX = pointerX;
-            pressY = pointerY;
-            kind = kindOf(event.button.which);
+            pointer.press(kindOf(event.button.which), maskOfButton(event.button.button),
+                          event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            pointerX = event.button.x;
-            pointerY = event.button.y;
-            heldButtons &= ~maskOfButton(event.button.button);
+            pointer.moveTo(event.button.x, event.button.y);
+            pointer.release(maskOfButton(event.button.button));
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window.event, keys);
@@ -430,15 +410,10 @@ struct SdlBackend::Window {
     {
         switch (what) {
         case SDL_WINDOWEVENT_CLOSE: keys.push("\xFF" "k"); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A held button is no longer the program's; a press made before, while the
-            // window was active, still counts once.
-            focused = false;
-            heldButtons = 0;
-            break;
-        case SDL_WINDOWEVENT_ENTER: inside = true; break;
-        case SDL_WINDOWEVENT_LEAVE: inside = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: pointer.setFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: pointer.setFocused(false); break;
+        case SDL_WINDOWEVENT_ENTER: pointer.setInside(true); break;
+        case SDL_WINDOWEVENT_LEAVE: pointer.setInside(false); break;
         default: break;
         }
     }
@@ -542,9 +517,7 @@ void SdlBackend::takeEvents(KeyBuffer& keys)
     if (!w.sdlStarted) return;
     w.showOnce();
     if (w.drain(keys)) w.pacer.eventArrived();
-    bool pressPending = w.pressedSincePoll != 0;
-    bool buttonDown = w.heldButtons != 0 || pressPending;
-    switch (w.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
+    switch (w.pacer.beforeTake(!keys.empty(), w.pointer.pressPending(), w.pointer.buttonDown())) {
     case PollPacer::Pause::untilEvent:
         if (!w.needsRedraw) waitForEvent(w, keys, -1);
         break;
@@ -571,19 +544,8 @@ void SdlBackend::takeDueEvents(KeyBuffer& keys)
 MouseState SdlBackend::mouse()
 {
     Window& w = *window_;
-    if (!w.window) return outsideMouse;
-    // A press is seen by one poll only, at the place where it happened, also when the
-    // pointer has moved on, the poll finds it elsewhere or the window has lost the focus
-    // since: it was made in the active window (see handle).
-    bool pressed = w.pressedSincePoll != 0;
-    int buttons = w.heldButtons | w.pressedSincePoll;
-    w.pressedSincePoll = 0;
-    int x = -1;
-    int y = -1;
-    bool active = pressed || (w.focused && w.inside);
-    if (!active || !w.onPage(pressed ? w.pressX : w.pointerX, pressed ? w.pressY : w.pointerY, x, y))
-        return outsideMouse;
-    return {x, y, 0, buttons, 0, w.kind};
+    if (!w.window) return {-1, -1, -1, -1, -1};
+    return w.pointer.poll([&w](int winX, int winY, int& x, int& y) { return w.onPage(winX, winY, x, y); });
 }
 
 std::uint64_t SdlBackend::milliseconds() { return steadyMilliseconds(); }

@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Frame.h"
-#include "platform/sdl/LanguageMemory.h"
+#include "platform/sdl/LanguageChoice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "surface/Surface.h"
 #include "texts/Language.h"

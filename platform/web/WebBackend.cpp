@@ -161,7 +161,15 @@ void WebBackend::takeEvents(KeyBuffer& keys)
 
 void WebBackend::takeDueEvents(KeyBuffer& keys) { moveKeys(keys); }
 
-MouseState WebBackend::mouse() { return pointer_.poll(); }
+// The tracker holds page pixels already, -1 where the pointer was off the picture.
+MouseState WebBackend::mouse()
+{
+    return pointer_.poll([](int x, int y, int& pageX, int& pageY) {
+        pageX = x;
+        pageY = y;
+        return x >= 0;
+    });
+}
 
 std::uint64_t WebBackend::milliseconds()
 {
@@ -195,13 +203,18 @@ void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double d
     int y = -1;
     bool onPicture = pagePointOf(layout_.picture, pageW_, pageH_, deviceX, deviceY, x, y);
     bool wasPending = pointer_.pressPending();
-    pointer_.update(kind, onPicture, x, y, buttons);
+    pointer_.follow(kind, onPicture, onPicture ? x : -1, onPicture ? y : -1, buttons);
     if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
 }
 
 void WebBackend::pointerLeft() { pointer_.leave(); }
 
-void WebBackend::setActive(bool active) { pointer_.setActive(active); }
+// Hidden or without the focus, the page forgets also a press that no poll has seen yet.
+void WebBackend::setActive(bool active)
+{
+    pointer_.setFocused(active);
+    if (!active) pointer_.dropPress();
+}
 
 const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int margin, bool fullscreen)
 {
@@ -216,7 +229,7 @@ const PageLayout& WebBackend::relayout(int viewW, int viewH, int control, int ma
 namespace {
 
 char keyCodeName[32];
-int layoutResult[9];
+int layoutResult[11];
 
 PointerKind pointerKindOf(int kind)
 {
@@ -268,16 +281,19 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
-// The layout for a viewport of viewW x viewH device pixels, as nine numbers: the picture's
-// x, y, width, height and whole multiple, whether the control shows, its x and y, and the
-// multiple to enlarge the page to before reducing it to the picture.
+// The layout for a viewport of viewW x viewH device pixels, as eleven numbers: the picture's
+// x, y, width, height and whole multiple, whether the control shows, its x and y, the
+// multiple to enlarge the page to before reducing it to the picture, whether the picture is
+// exactly that whole multiple (drawn nearest-neighbour, unreduced), and whether the control
+// lies over the picture.
 EMSCRIPTEN_KEEPALIVE int* optik_layout(int viewW, int viewH, int control, int margin, int fullscreen)
 {
     if (!current) return nullptr;
     const PageLayout& layout = current->relayout(viewW, viewH, control, margin, fullscreen != 0);
     const PictureFit& fit = layout.picture;
-    int values[9] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
-                     layout.controlX, layout.controlY, layout.multiple};
+    int values[11] = {fit.x, fit.y, fit.width, fit.height, fit.whole, layout.controlShown ? 1 : 0,
+                      layout.controlX, layout.controlY, layout.multiple, fit.exact ? 1 : 0,
+                      layout.controlOver ? 1 : 0};
     std::copy(std::begin(values), std::end(values), layoutResult);
     return layoutResult;
 }

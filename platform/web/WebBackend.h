@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/PageLayout.h"
-#include "platform/web/PointerTracker.h"
+#include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
+#include "platform/web/PageLayout.h"
 #include "surface/Backend.h"
 
 // Queues a key string from the page, as a typed key is (the accessible layer's focus moves

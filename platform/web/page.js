@@ -16,7 +16,7 @@ var optikPage = (function () {
   var pageContext = null;
   var enlarged = null;     // the page at a whole multiple, nearest-neighbour
   var enlargedContext = null;
-  var picture = {x: 0, y: 0, width: 0, height: 0, whole: 0, multiple: 1};
+  var picture = {x: 0, y: 0, width: 0, height: 0, whole: 0, multiple: 1, exact: false};
   var barsStale = true;    // the letterbox needs painting (the canvas was resized)
   var letterbox = '#2e3033';
   var control = null;
@@ -158,8 +158,7 @@ var optikPage = (function () {
       barsStale = false;
     }
     var source = pageCanvas;
-    var exact = picture.whole >= 1 && picture.width === pageCanvas.width * picture.whole &&
-                picture.height === pageCanvas.height * picture.whole;
+    var exact = picture.exact;
     if (!exact && picture.whole >= 1) {
       var w = pageCanvas.width * picture.multiple;
       var h = pageCanvas.height * picture.multiple;
@@ -200,21 +199,25 @@ var optikPage = (function () {
     // where the browser offers no fullscreen.
     var side = !ended ? Math.round(controlCss * r) : 0;
     var at = Module._optik_layout(viewW, viewH, side, Math.round(marginCss * r), fullscreenElement() ? 1 : 0) >> 2;
-    var v = HEAP32.subarray(at, at + 9);
+    var v = HEAP32.subarray(at, at + 11);
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
     if (canvas.width !== viewW || canvas.height !== viewH) {
       canvas.width = viewW;
       canvas.height = viewH;
     }
-    picture = {x: v[0], y: v[1], width: v[2], height: v[3], whole: v[4], multiple: Math.max(1, v[8])};
+    picture = {x: v[0], y: v[1], width: v[2], height: v[3], whole: v[4], multiple: Math.max(1, v[8]),
+               exact: !!v[9]};
     page.picture = picture;
     // Where the picture lies on the page, in CSS pixels, for the layer over its controls.
     canvas.dataset.picture = [v[0] / r, v[1] / r, v[2] / r, v[3] / r].join(' ');
     barsStale = true;
     var offered = fullscreenEnabled();
     control.hidden = !v[5] || !offered;
-    placeCorner(control, v, v[6], v[7], side, r);
+    control.style.left = v[6] / r + 'px';
+    control.style.top = v[7] / r + 'px';
+    control.style.width = control.style.height = side / r + 'px';
+    control.classList.toggle('optik-over', !control.hidden && !!v[10]);
     if (menu) {
       var m = Math.round(marginCss * r);
       var besideRight = v[6] >= v[0] + v[2];  // in the room right of the picture: below
@@ -225,13 +228,13 @@ var optikPage = (function () {
       if (menu.button.hidden) closeMenu(false);
       else placeList();
     }
-    if (!anyOver()) rest(true);
-    else if (!restTimer) rest(true);
+    if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
   }
 
-  // A corner control at (x, y), side device pixels square; over the picture it rests.
+  // The language menu's button at (x, y), side device pixels square; over the picture it
+  // rests like the fullscreen control.
   function placeCorner(shown, v, x, y, side, r) {
     shown.style.left = x / r + 'px';
     shown.style.top = y / r + 'px';

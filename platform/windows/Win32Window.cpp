@@ -158,9 +158,9 @@ bool WindowsBackend::Window::create(std::string& why)
         return false;
     }
     placeForDpi(window, dpiOf(window), expectedPageW, expectedPageH);
-    std::lock_guard guard(lock);
-    hwnd = window;
-    created = true;
+    std::lock_guard guard(shared.lock);
+    shared.hwnd = window;
+    shared.created = true;
     return true;
 }
 
@@ -170,11 +170,11 @@ void WindowsBackend::Window::configure(HWND window)
     int width = 0;
     int height = 0;
     {
-        std::lock_guard guard(lock);
-        configurePending = false;
-        text = title;
-        width = pageW;
-        height = pageH;
+        std::lock_guard guard(shared.lock);
+        shared.configurePending = false;
+        text = shared.title;
+        width = shared.pageW;
+        height = shared.pageH;
     }
     SetWindowTextW(window, text.c_str());
     if (width != expectedPageW || height != expectedPageH) placeForDpi(window, dpiOf(window), width, height);
@@ -210,24 +210,24 @@ void WindowsBackend::Window::paint(HDC dc)
     int sourceH = 0;
     const std::uint32_t* source = nullptr;
     {
-        std::lock_guard guard(lock);
-        width = clientW;
-        height = clientH;
-        fit = fitPicture(width, height, pageW, pageH);
-        if (hasPicture && fit.width > 0) {
-            if (scaledFit(fit) && scaledW == fit.width && scaledH == fit.height) {
-                if (scaledFresh) {
-                    shownScaled.swap(scaled);
-                    scaledFresh = false;
+        std::lock_guard guard(shared.lock);
+        width = shared.clientW;
+        height = shared.clientH;
+        fit = fitPicture(width, height, shared.pageW, shared.pageH);
+        if (shared.hasPicture && fit.width > 0) {
+            if (scaledFit(fit) && shared.scaledW == fit.width && shared.scaledH == fit.height) {
+                if (shared.scaledFresh) {
+                    windowSide.shownScaled.swap(shared.scaled);
+                    shared.scaledFresh = false;
                 }
-                source = shownScaled.data();
+                source = windowSide.shownScaled.data();
                 sourceW = fit.width;
                 sourceH = fit.height;
             } else {
-                shownPage.assign(picture.begin(), picture.end());
-                source = shownPage.data();
-                sourceW = pageW;
-                sourceH = pageH;
+                windowSide.shownPage.assign(shared.picture.begin(), shared.picture.end());
+                source = windowSide.shownPage.data();
+                sourceW = shared.pageW;
+                sourceH = shared.pageH;
             }
         }
     }
@@ -258,22 +258,22 @@ void WindowsBackend::Window::paint(HDC dc)
 void WindowsBackend::Window::queueKey(std::string key, bool repeat)
 {
     if (key.empty()) return;
-    std::lock_guard guard(lock);
-    if (keys.size() == keyQueueLimit) keys.pop_front();
-    keys.emplace_back(std::move(key), repeat);
-    ++inputCount;
-    SetEvent(inputArrived);
+    std::lock_guard guard(shared.lock);
+    if (shared.keys.size() == keyQueueLimit) shared.keys.pop_front();
+    shared.keys.emplace_back(std::move(key), repeat);
+    ++shared.inputCount;
+    SetEvent(signals.inputArrived);
 }
 
 void WindowsBackend::Window::noteInput()
 {
-    ++inputCount;
-    SetEvent(inputArrived);
+    ++shared.inputCount;
+    SetEvent(signals.inputArrived);
 }
 
 bool WindowsBackend::Window::insideClient(int x, int y) const
 {
-    return x >= 0 && y >= 0 && x < clientW && y < clientH;
+    return x >= 0 && y >= 0 && x < shared.clientW && y < shared.clientH;
 }
 
 bool WindowsBackend::Window::promotedFromPointer()
@@ -284,33 +284,23 @@ bool WindowsBackend::Window::promotedFromPointer()
 
 void WindowsBackend::Window::mouseMoved(HWND window, int x, int y)
 {
-    if (!trackingLeave) {
+    if (!windowSide.trackingLeave) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-        trackingLeave = TrackMouseEvent(&track) != 0;
+        windowSide.trackingLeave = TrackMouseEvent(&track) != 0;
     }
-    std::lock_guard guard(lock);
-    pointerX = x;
-    pointerY = y;
-    inside = insideClient(x, y);
-    kind = PointerKind::mouse;
+    std::lock_guard guard(shared.lock);
+    shared.pointer.moveTo(PointerKind::mouse, x, y);
+    shared.pointer.setInside(insideClient(x, y));
     noteInput();
 }
 
 void WindowsBackend::Window::buttonPressed(HWND window, int mask, int x, int y)
 {
     {
-        std::lock_guard guard(lock);
-        pointerX = x;
-        pointerY = y;
-        inside = true;
-        kind = PointerKind::mouse;
+        std::lock_guard guard(shared.lock);
+        shared.pointer.setInside(true);
         noteInput();
-        // A press while another window is active is none of the program's.
-        if (!focused) return;
-        heldButtons |= mask;
-        pressedSincePoll |= mask;
-        pressX = x;
-        pressY = y;
+        if (!shared.pointer.press(PointerKind::mouse, mask, x, y)) return;
     }
     // The window keeps the mouse while a button is held, so that a drag released outside it
     // still ends. Outside the lock: taking the mouse may send WM_CAPTURECHANGED at once.
@@ -321,12 +311,11 @@ void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
 {
     bool release = false;
     {
-        std::lock_guard guard(lock);
-        pointerX = x;
-        pointerY = y;
-        inside = insideClient(x, y);
-        heldButtons &= ~mask;
-        release = heldButtons == 0;
+        std::lock_guard guard(shared.lock);
+        shared.pointer.moveTo(x, y);
+        shared.pointer.setInside(insideClient(x, y));
+        shared.pointer.release(mask);
+        release = shared.pointer.heldButtons() == 0;
         noteInput();
     }
     if (release && GetCapture()) ReleaseCapture();
@@ -334,11 +323,8 @@ void WindowsBackend::Window::buttonReleased(int mask, int x, int y)
 
 void WindowsBackend::Window::activated(bool active)
 {
-    std::lock_guard guard(lock);
-    focused = active;
-    // A held button is no longer the program's; a press made before, while the window was
-    // active, still counts once.
-    if (!active) heldButtons = 0;
+    std::lock_guard guard(shared.lock);
+    shared.pointer.setFocused(active);
     noteInput();
 }
 
@@ -349,43 +335,38 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
     if (!newer().getPointerType || !newer().getPointerType(id, &type)) return false;
     if (type != PT_TOUCH && type != PT_PEN) return false;
     if (message == WM_POINTERCAPTURECHANGED) {  // carries no position and no primary flag
-        std::lock_guard guard(lock);
-        if (touchHolds && touchPointer == id) heldButtons &= ~1;
-        touchHolds = false;
-        inside = false;
+        std::lock_guard guard(shared.lock);
+        if (windowSide.touchHolds && windowSide.touchPointer == id) shared.pointer.release(1);
+        windowSide.touchHolds = false;
+        shared.pointer.setInside(false);
         noteInput();
         return true;
     }
     if (!IS_POINTER_PRIMARY_WPARAM(wParam)) return true;
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &at);
-    std::lock_guard guard(lock);
-    kind = type == PT_PEN ? PointerKind::pen : PointerKind::touch;
-    pointerX = at.x;
-    pointerY = at.y;
+    std::lock_guard guard(shared.lock);
+    const PointerKind kind = type == PT_PEN ? PointerKind::pen : PointerKind::touch;
+    shared.pointer.moveTo(kind, at.x, at.y);
     noteInput();
     switch (message) {
     case WM_POINTERDOWN:
-        inside = true;
-        if (!focused) return true;
-        touchPointer = id;
-        touchHolds = true;
-        heldButtons |= 1;
-        pressedSincePoll |= 1;
-        pressX = at.x;
-        pressY = at.y;
+        shared.pointer.setInside(true);
+        if (!shared.pointer.press(kind, 1, at.x, at.y)) return true;
+        windowSide.touchPointer = id;
+        windowSide.touchHolds = true;
         break;
     case WM_POINTERUP:
-        if (touchHolds && touchPointer == id) heldButtons &= ~1;
-        touchHolds = false;
+        if (windowSide.touchHolds && windowSide.touchPointer == id) shared.pointer.release(1);
+        windowSide.touchHolds = false;
         // A lifted finger points nowhere; a pen may still hover.
-        inside = type == PT_PEN && insideClient(at.x, at.y);
+        shared.pointer.setInside(type == PT_PEN && insideClient(at.x, at.y));
         break;
     case WM_POINTERLEAVE:
-        inside = false;
+        shared.pointer.setInside(false);
         break;
     default:  // WM_POINTERUPDATE, WM_POINTERENTER
-        inside = insideClient(at.x, at.y);
+        shared.pointer.setInside(insideClient(at.x, at.y));
         break;
     }
     return true;
@@ -393,26 +374,26 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
 
 std::pair<int, int> WindowsBackend::Window::pageSize()
 {
-    std::lock_guard guard(lock);
-    return {pageW, pageH};
+    std::lock_guard guard(shared.lock);
+    return {shared.pageW, shared.pageH};
 }
 
 void WindowsBackend::Window::clientResized(int width, int height)
 {
     {
-        std::lock_guard guard(lock);
-        if (clientW == width && clientH == height) return;
-        clientW = width;
-        clientH = height;
+        std::lock_guard guard(shared.lock);
+        if (shared.clientW == width && shared.clientH == height) return;
+        shared.clientW = width;
+        shared.clientH = height;
     }
-    if (resized) SetEvent(resized);
+    if (signals.resized) SetEvent(signals.resized);
 }
 
 // The system's suggestion keeps the window's size in the user's eyes, also one they sized or
 // snapped themselves; the picture is fitted into whatever client area follows.
 void WindowsBackend::Window::dpiChanged(HWND window, const RECT& suggested)
 {
-    if (fullscreen) {
+    if (windowSide.fullscreen) {
         coverMonitor(window, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
         return;
     }
@@ -429,15 +410,15 @@ void WindowsBackend::Window::coverMonitor(HWND window, HMONITOR monitor)
     const RECT& screen = info.rcMonitor;
     if (EqualRect(&now, &screen)) return;
     // The move's own WM_WINDOWPOSCHANGED must not ask for another.
-    covering = true;
+    windowSide.covering = true;
     SetWindowPos(window, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
                  SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
-    covering = false;
+    windowSide.covering = false;
 }
 
 void WindowsBackend::Window::followMonitor(HWND window)
 {
-    if (!fullscreen || IsIconic(window)) return;
+    if (!windowSide.fullscreen || IsIconic(window)) return;
     coverMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
@@ -445,26 +426,27 @@ void WindowsBackend::Window::followFullscreenKey(HWND window, WPARAM key)
 {
     // Windows names the two keys by their virtual-key codes; the rule takes the shared names.
     const std::string_view code = key == VK_F11 ? "F11" : key == VK_ESCAPE ? "Escape" : "";
-    const std::optional<bool> wanted = fullscreenAfterKey(keyStringOfCode(code, false), fullscreen);
+    const std::optional<bool> wanted = fullscreenAfterKey(keyStringOfCode(code, false), windowSide.fullscreen);
     if (!wanted) return;
     if (*wanted) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
-        placeBeforeFullscreen.length = sizeof placeBeforeFullscreen;
-        if (!GetWindowPlacement(window, &placeBeforeFullscreen)
+        windowSide.placeBeforeFullscreen.length = sizeof windowSide.placeBeforeFullscreen;
+        if (!GetWindowPlacement(window, &windowSide.placeBeforeFullscreen)
             || !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
             return;
-        styleBeforeFullscreen = GetWindowLongPtrW(window, GWL_STYLE);
-        fullscreen = true;
-        SetWindowLongPtrW(window, GWL_STYLE, (styleBeforeFullscreen & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+        windowSide.styleBeforeFullscreen = GetWindowLongPtrW(window, GWL_STYLE);
+        windowSide.fullscreen = true;
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          (windowSide.styleBeforeFullscreen & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
         const RECT& screen = monitor.rcMonitor;
         SetWindowPos(window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
                      screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         return;
     }
-    fullscreen = false;
-    SetWindowLongPtrW(window, GWL_STYLE, styleBeforeFullscreen);
-    SetWindowPlacement(window, &placeBeforeFullscreen);
+    windowSide.fullscreen = false;
+    SetWindowLongPtrW(window, GWL_STYLE, windowSide.styleBeforeFullscreen);
+    SetWindowPlacement(window, &windowSide.placeBeforeFullscreen);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
@@ -498,7 +480,8 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         // Followed up after the system's own handling, which sends WM_SIZE for this change.
         const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
         bool movedOrSized = (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-        if (fullscreen && !covering && movedOrSized) PostMessageW(window, followMonitorMessage, 0, 0);
+        if (windowSide.fullscreen && !windowSide.covering && movedOrSized)
+            PostMessageW(window, followMonitorMessage, 0, 0);
         return false;
     }
     case followMonitorMessage:
@@ -560,9 +543,9 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         if (!promotedFromPointer()) mouseMoved(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return true;
     case WM_MOUSELEAVE: {
-        trackingLeave = false;
-        std::lock_guard guard(lock);
-        inside = false;
+        windowSide.trackingLeave = false;
+        std::lock_guard guard(shared.lock);
+        shared.pointer.setInside(false);
         noteInput();
         return true;
     }
@@ -580,8 +563,9 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         return true;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window) {
-            std::lock_guard guard(lock);
-            if (!touchHolds) heldButtons = 0;  // the system took the mouse: the drag is over
+            std::lock_guard guard(shared.lock);
+            // The system took the mouse: the drag is over.
+            if (!windowSide.touchHolds) shared.pointer.releaseAll();
         }
         return true;
     case WM_POINTERDOWN:

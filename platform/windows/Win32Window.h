@@ -1,6 +1,7 @@
 // The record of the Win32 window that its two threads share. The main thread makes the
 // window and handles its messages (Win32Window.cpp); the program's thread reaches it through
-// the backend's seam (WindowsBackend.cpp). What both touch is guarded by the record's lock.
+// the backend's seam (WindowsBackend.cpp). The record is split by owner: what both touch
+// lies in SharedState beside the lock that guards it.
 // Functions newer than Windows 7 are looked up at run time, so that the program also starts
 // where they are missing.
 #pragma once
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/common/PictureFit.h"
+#include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
 #include "platform/windows/WindowsBackend.h"
 
@@ -53,64 +55,80 @@ inline constexpr int expectedPageH = 600;
 std::wstring wideFromUtf8(const std::string& text);
 
 struct WindowsBackend::Window {
-    // Set by the main thread before windowReady; read by the program only after it.
-    HWND hwnd = nullptr;
-    bool created = false;
-    HANDLE windowReady = nullptr;   // the window exists (or could not be made)
-    HANDLE inputArrived = nullptr;  // a key or pointer change was queued
-    HANDLE timer = nullptr;         // the program thread's waitable timer
-    HANDLE resized = nullptr;       // the client area changed size: the picture is scaled anew
+    // Each part of the record has one owner, named by its type: the window's thread alone, the
+    // program's thread alone, both under the lock that stands beside what it guards, or made
+    // before the threads run and fixed after.
 
-    // Guarded by lock from here on.
-    std::mutex lock;
-    int pageW = expectedPageW;
-    int pageH = expectedPageH;
-    std::wstring title;
-    bool configurePending = false;          // open asked before the window existed
-    std::deque<std::pair<std::string, bool>> keys;  // each with its auto-repeat mark
-    int inputCount = 0;                     // input messages not yet taken by the program
-    bool focused = false;
-    bool inside = false;
-    bool trackingLeave = false;
-    int pointerX = -1;                      // client coordinates
-    int pointerY = -1;
-    int heldButtons = 0;
-    int pressedSincePoll = 0;
-    int pressX = -1;
-    int pressY = -1;
-    PointerKind kind = PointerKind::mouse;
-    UINT32 touchPointer = 0;                // the finger or pen that holds the button, if any
-    bool touchHolds = false;
-    int clientW = 0;
-    int clientH = 0;
-    // The last presented page, and that page scaled sharply to scaledW x scaledH, the
-    // picture's size in the client area between whole multiples. The program's thread makes
-    // both and may read picture and the size without the lock, being their only writer; the
-    // window's thread takes a copy of the page, or the scaled picture while it is fresh.
-    std::vector<std::uint32_t> picture;
-    bool hasPicture = false;
-    std::vector<std::uint32_t> scaled;
-    int scaledW = 0;
-    int scaledH = 0;
-    bool scaledFresh = false;               // scaled not yet taken by the window's thread
+    // Made by run before the program's thread starts; neither thread changes them after.
+    struct Signals {
+        HANDLE windowReady = nullptr;   // the window exists (or could not be made)
+        HANDLE inputArrived = nullptr;  // a key or pointer change was queued
+        HANDLE resized = nullptr;       // the client area changed size: the picture is scaled anew
+    };
 
-    // Main thread only: what it paints from, taken under the lock and drawn outside it.
-    std::vector<std::uint32_t> shownScaled;
-    std::vector<std::uint32_t> shownPage;
+    // What both threads touch. Only under lock, except where a field's comment names a sole
+    // writer, whose own thread may read it without the lock.
+    struct SharedState {
+        std::mutex lock;
+        // Written once by the window's thread before windowReady; the program's thread reads
+        // them under the lock until it has seen windowReady, and without it after.
+        HWND hwnd = nullptr;
+        bool created = false;
+        // Written by the program's thread alone (open).
+        int pageW = expectedPageW;
+        int pageH = expectedPageH;
+        std::wstring title;
+        // Written by both threads.
+        bool configurePending = false;  // open asked before the window existed
+        std::deque<std::pair<std::string, bool>> keys;  // each with its auto-repeat mark
+        int inputCount = 0;             // input messages not yet taken by the program
+        PointerTracker pointer;         // in client coordinates
+        // Written by the window's thread alone.
+        int clientW = 0;
+        int clientH = 0;
+        // The last presented page, and that page scaled sharply to scaledW x scaledH, the
+        // picture's size in the client area between whole multiples. Written by the program's
+        // thread alone, except scaled and scaledFresh: the window's thread takes a copy of
+        // the page, or swaps the scaled picture out while it is fresh.
+        std::vector<std::uint32_t> picture;
+        bool hasPicture = false;
+        std::vector<std::uint32_t> scaled;
+        int scaledW = 0;
+        int scaledH = 0;
+        bool scaledFresh = false;       // scaled not yet taken by the window's thread
+    };
 
-    // Main thread only: fullscreen, and where the window was before it.
-    bool fullscreen = false;
-    bool covering = false;                  // the window is being moved over its screen
-    LONG_PTR styleBeforeFullscreen = 0;
-    WINDOWPLACEMENT placeBeforeFullscreen{};
+    // The window's thread alone.
+    struct WindowThreadState {
+        bool trackingLeave = false;
+        UINT32 touchPointer = 0;        // the finger or pen that holds the button, if any
+        bool touchHolds = false;
+        // What it paints from, taken under the lock and drawn outside it.
+        std::vector<std::uint32_t> shownScaled;
+        std::vector<std::uint32_t> shownPage;
+        // Fullscreen, and where the window was before it.
+        bool fullscreen = false;
+        bool covering = false;          // the window is being moved over its screen
+        LONG_PTR styleBeforeFullscreen = 0;
+        WINDOWPLACEMENT placeBeforeFullscreen{};
+    };
 
-    // Program thread only: the buffers that the next page and picture are made in, outside
-    // the lock, and then swapped in.
-    std::vector<std::uint32_t> nextPicture;
-    std::vector<std::uint32_t> nextScaled;
-    bool windowSeen = false;
-    bool showRequested = false;
-    PollPacer pacer;
+    // The program's thread alone.
+    struct ProgramThreadState {
+        // The buffers that the next page and picture are made in, outside the lock, and then
+        // swapped in.
+        std::vector<std::uint32_t> nextPicture;
+        std::vector<std::uint32_t> nextScaled;
+        bool windowSeen = false;
+        bool showRequested = false;
+        HANDLE timer = nullptr;         // its waitable timer
+        PollPacer pacer;
+    };
+
+    Signals signals;
+    SharedState shared;
+    WindowThreadState windowSide;
+    ProgramThreadState programSide;
 
     // --- main thread: creation -----------------------------------------------------------
 

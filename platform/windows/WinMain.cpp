@@ -1,17 +1,36 @@
-// The program's entry on Windows: the Win32 window as the surface's backend, the executable's
-// name for the window's title, then the program itself on a thread of its own while this
-// thread looks after the window. The command line is ignored.
+// The program's entry on Windows: the command line (language, help, version), the Win32
+// window as the surface's backend, the executable's name for the window's title, then the
+// program itself on a thread of its own while this thread looks after the window.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/Frame.h"
+#include "platform/windows/ProgramStart.h"
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    const std::vector<std::string> words = programArguments();
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    const CommandLine line = readCommandLine(arguments, true);
+    switch (line.action) {
+    case CommandAction::help: tell(usageText(true), false); return 0;
+    case CommandAction::version: tell(versionText(), false); return 0;
+    case CommandAction::refuse: tell(line.refusal + "\n", true); return refusalStatus;
+    case CommandAction::run: break;
+    }
+    const Language language = languageOfRun(line, rememberedLanguage());
+    if (line.language) rememberLanguage(languageFacts(language).code);
+    chooseLanguage(language);
+
     static WindowsBackend window;
     attachBackend(&window);
     setProgramName(programPath());

@@ -51,12 +51,12 @@ std::string utf8FromWide(const std::wstring& wide)
 
 bool WindowsBackend::Window::windowOpen()
 {
-    if (!windowSeen) {
-        if (!windowReady) return false;
-        WaitForSingleObject(windowReady, INFINITE);
-        windowSeen = true;
+    if (!programSide.windowSeen) {
+        if (!signals.windowReady) return false;
+        WaitForSingleObject(signals.windowReady, INFINITE);
+        programSide.windowSeen = true;
     }
-    if (!created) {
+    if (!shared.created) {
         for (;;) Sleep(INFINITE);
     }
     return true;
@@ -64,18 +64,18 @@ bool WindowsBackend::Window::windowOpen()
 
 void WindowsBackend::Window::requestShow()
 {
-    if (showRequested || !hwnd) return;
-    showRequested = true;
-    PostMessageW(hwnd, showMessage, 0, 0);
+    if (programSide.showRequested || !shared.hwnd) return;
+    programSide.showRequested = true;
+    PostMessageW(shared.hwnd, showMessage, 0, 0);
 }
 
 bool WindowsBackend::Window::drain(KeyBuffer& buffer)
 {
-    std::lock_guard guard(lock);
-    for (auto& [key, repeat] : keys) buffer.push(std::move(key), repeat);
-    keys.clear();
-    bool any = inputCount > 0;
-    inputCount = 0;
+    std::lock_guard guard(shared.lock);
+    for (auto& [key, repeat] : shared.keys) buffer.push(std::move(key), repeat);
+    shared.keys.clear();
+    bool any = shared.inputCount > 0;
+    shared.inputCount = 0;
     return any;
 }
 
@@ -83,21 +83,21 @@ bool WindowsBackend::Window::armTimer(int milliseconds)
 {
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>(milliseconds) * 10000;  // relative, 100 ns units
-    return SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
+    return SetWaitableTimer(programSide.timer, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
 bool WindowsBackend::Window::buttonDown(bool& pressPending)
 {
-    std::lock_guard guard(lock);
-    pressPending = pressedSincePoll != 0;
-    return heldButtons != 0 || pressPending;
+    std::lock_guard guard(shared.lock);
+    pressPending = shared.pointer.pressPending();
+    return shared.pointer.buttonDown();
 }
 
 void WindowsBackend::Window::awaitInput(KeyBuffer& buffer, DWORD milliseconds)
 {
-    if (!waitFor(inputArrived, milliseconds)) return;
+    if (!waitFor(signals.inputArrived, milliseconds)) return;
     drain(buffer);
-    pacer.eventArrived();
+    programSide.pacer.eventArrived();
 }
 
 bool WindowsBackend::Window::scaledFit(const PictureFit& fit)
@@ -107,43 +107,44 @@ bool WindowsBackend::Window::scaledFit(const PictureFit& fit)
 
 PictureFit WindowsBackend::Window::currentFit()
 {
-    std::lock_guard guard(lock);
-    return fitPicture(clientW, clientH, pageW, pageH);
+    std::lock_guard guard(shared.lock);
+    return fitPicture(shared.clientW, shared.clientH, shared.pageW, shared.pageH);
 }
 
 void WindowsBackend::Window::handOver(std::span<const std::uint32_t> page)
 {
     PictureFit fit = currentFit();
-    nextPicture.assign(page.begin(), page.end());
+    programSide.nextPicture.assign(page.begin(), page.end());
     bool scale = scaledFit(fit);
     if (scale) {
-        nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
-        scaleSharp(nextPicture, pageW, pageH, fit.width, fit.height, nextScaled);
+        programSide.nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
+        scaleSharp(programSide.nextPicture, shared.pageW, shared.pageH, fit.width, fit.height,
+                   programSide.nextScaled);
     }
-    std::lock_guard guard(lock);
-    picture.swap(nextPicture);
-    hasPicture = true;
-    if (scale) scaled.swap(nextScaled);
-    scaledW = scale ? fit.width : 0;
-    scaledH = scale ? fit.height : 0;
-    scaledFresh = scale;
+    std::lock_guard guard(shared.lock);
+    shared.picture.swap(programSide.nextPicture);
+    shared.hasPicture = true;
+    if (scale) shared.scaled.swap(programSide.nextScaled);
+    shared.scaledW = scale ? fit.width : 0;
+    shared.scaledH = scale ? fit.height : 0;
+    shared.scaledFresh = scale;
 }
 
 bool WindowsBackend::Window::rescale()
 {
-    if (!hasPicture) return false;
+    if (!shared.hasPicture) return false;
     PictureFit fit = currentFit();
-    if (!scaledFit(fit) || (scaledW == fit.width && scaledH == fit.height)) return false;
-    nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
-    scaleSharp(picture, pageW, pageH, fit.width, fit.height, nextScaled);
+    if (!scaledFit(fit) || (shared.scaledW == fit.width && shared.scaledH == fit.height)) return false;
+    programSide.nextScaled.resize(static_cast<std::size_t>(fit.width) * fit.height);
+    scaleSharp(shared.picture, shared.pageW, shared.pageH, fit.width, fit.height, programSide.nextScaled);
     {
-        std::lock_guard guard(lock);
-        scaled.swap(nextScaled);
-        scaledW = fit.width;
-        scaledH = fit.height;
-        scaledFresh = true;
+        std::lock_guard guard(shared.lock);
+        shared.scaled.swap(programSide.nextScaled);
+        shared.scaledW = fit.width;
+        shared.scaledH = fit.height;
+        shared.scaledFresh = true;
     }
-    if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+    if (shared.hwnd) InvalidateRect(shared.hwnd, nullptr, FALSE);
     return true;
 }
 
@@ -154,7 +155,7 @@ bool WindowsBackend::Window::waitFor(HANDLE handle, DWORD milliseconds)
     DWORD count = 0;
     if (handle) handles[count++] = handle;
     const DWORD resizedIndex = count;
-    if (resized) handles[count++] = resized;
+    if (signals.resized) handles[count++] = signals.resized;
     for (;;) {
         DWORD left = milliseconds;
         if (milliseconds != INFINITE) {
@@ -167,7 +168,7 @@ bool WindowsBackend::Window::waitFor(HANDLE handle, DWORD milliseconds)
         }
         DWORD which = WaitForMultipleObjects(count, handles, FALSE, left);
         if (handle && which == WAIT_OBJECT_0) return true;
-        if (resized && which == WAIT_OBJECT_0 + resizedIndex) {
+        if (signals.resized && which == WAIT_OBJECT_0 + resizedIndex) {
             rescale();
             continue;
         }
@@ -177,12 +178,12 @@ bool WindowsBackend::Window::waitFor(HANDLE handle, DWORD milliseconds)
 
 void WindowsBackend::Window::createTimer()
 {
-    if (timer) return;
-    timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                   TIMER_ALL_ACCESS);
-    if (!timer) {
+    if (programSide.timer) return;
+    programSide.timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                               TIMER_ALL_ACCESS);
+    if (!programSide.timer) {
         // Before Windows 10 (1803) timers are as fine as the system's timer resolution.
-        timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        programSide.timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
         timeBeginPeriod(1);
     }
 }
@@ -217,10 +218,10 @@ int WindowsBackend::run(void (*program)())
         newer().setProcessDpiContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's message queue
-    w.windowReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    w.inputArrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    w.resized = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!w.windowReady || !w.inputArrived || !w.resized) return 1;
+    w.signals.windowReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    w.signals.inputArrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    w.signals.resized = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!w.signals.windowReady || !w.signals.inputArrived || !w.signals.resized) return 1;
     static ProgramStart start{};
     start.program = program;
     HANDLE thread = CreateThread(nullptr, programStackBytes, programThread, &start,
@@ -229,7 +230,7 @@ int WindowsBackend::run(void (*program)())
     // The window is made while the program draws its first frame.
     std::string why;
     bool made = w.create(why);
-    SetEvent(w.windowReady);
+    SetEvent(w.signals.windowReady);
     if (!made) {
         std::string text = "cannot open the window: " + why;
         std::fprintf(stderr, "optikbank: %s\n", text.c_str());
@@ -238,10 +239,10 @@ int WindowsBackend::run(void (*program)())
     }
     bool pending = false;
     {
-        std::lock_guard guard(w.lock);
-        pending = w.configurePending;
+        std::lock_guard guard(w.shared.lock);
+        pending = w.shared.configurePending;
     }
-    if (pending) w.configure(w.hwnd);
+    if (pending) w.configure(w.shared.hwnd);
     for (;;) {
         DWORD which = MsgWaitForMultipleObjectsEx(1, &thread, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (which == WAIT_OBJECT_0) return 1;
@@ -257,22 +258,22 @@ int WindowsBackend::run(void (*program)())
 bool WindowsBackend::open(int width, int height, const std::string& title, std::string& why)
 {
     Window& w = *window_;
-    if (!w.windowReady) {
+    if (!w.signals.windowReady) {
         why = "the window's thread does not run";
         return false;
     }
     w.createTimer();
     HWND window = nullptr;
     {
-        std::lock_guard guard(w.lock);
-        w.pageW = width;
-        w.pageH = height;
-        w.title = wideFromUtf8(title);
-        w.configurePending = true;
-        window = w.hwnd;
+        std::lock_guard guard(w.shared.lock);
+        w.shared.pageW = width;
+        w.shared.pageH = height;
+        w.shared.title = wideFromUtf8(title);
+        w.shared.configurePending = true;
+        window = w.shared.hwnd;
     }
     if (window) PostMessageW(window, configureMessage, 0, 0);
-    w.pacer = PollPacer{};
+    w.programSide.pacer = PollPacer{};
     return true;
 }
 
@@ -282,17 +283,17 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
 {
     Window& w = *window_;
     if (!w.windowOpen()) return;
-    std::size_t count = static_cast<std::size_t>(w.pageW) * w.pageH;
+    std::size_t count = static_cast<std::size_t>(w.shared.pageW) * w.shared.pageH;
     if (pixels.size() < count) return;
     // The window appears with the first picture, not with the blank pages that come before
     // it; at the latest it appears when the program turns to its input.
-    if (!w.hasPicture) {
+    if (!w.shared.hasPicture) {
         bool blank = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count),
                                  [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         if (blank) return;
     }
     w.handOver(pixels.first(count));
-    InvalidateRect(w.hwnd, nullptr, FALSE);
+    InvalidateRect(w.shared.hwnd, nullptr, FALSE);
     w.requestShow();
 }
 
@@ -301,19 +302,19 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     Window& w = *window_;
     if (!w.windowOpen()) return;
     w.requestShow();
-    if (w.drain(keys)) w.pacer.eventArrived();
+    if (w.drain(keys)) w.programSide.pacer.eventArrived();
     bool pressPending = false;
     bool buttonDown = w.buttonDown(pressPending);
-    switch (w.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
+    switch (w.programSide.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
     case PollPacer::Pause::untilEvent: w.awaitInput(keys, INFINITE); break;
     case PollPacer::Pause::moment:
         w.awaitInput(keys, heldButtonTickMs);
-        w.pacer.slept();
+        w.programSide.pacer.slept();
         break;
     case PollPacer::Pause::none: break;
     }
     // A key still waiting is about to be read and acted on: the next call must not idle.
-    w.pacer.tookEvents(!keys.empty());
+    w.programSide.pacer.tookEvents(!keys.empty());
 }
 
 void WindowsBackend::takeDueEvents(KeyBuffer& keys)
@@ -328,21 +329,12 @@ MouseState WindowsBackend::mouse()
 {
     Window& w = *window_;
     if (!w.windowOpen()) return outsideMouse;
-    std::lock_guard guard(w.lock);
-    // A press is seen by one poll only, at the place where it happened, also when the
-    // pointer has moved on, the poll finds it elsewhere or the window has lost the focus
-    // since: it was made in the active window (see buttonPressed).
-    bool pressed = w.pressedSincePoll != 0;
-    int buttons = w.heldButtons | w.pressedSincePoll;
-    w.pressedSincePoll = 0;
-    bool active = pressed || (w.focused && w.inside);
-    int x = -1;
-    int y = -1;
-    PictureFit fit = fitPicture(w.clientW, w.clientH, w.pageW, w.pageH);
-    double windowX = (pressed ? w.pressX : w.pointerX) + 0.5;
-    double windowY = (pressed ? w.pressY : w.pointerY) + 0.5;
-    if (!active || !pagePointOf(fit, w.pageW, w.pageH, windowX, windowY, x, y)) return outsideMouse;
-    return {x, y, 0, buttons, 0, w.kind};
+    std::lock_guard guard(w.shared.lock);
+    const PictureFit fit = fitPicture(w.shared.clientW, w.shared.clientH, w.shared.pageW, w.shared.pageH);
+    // Client pixels are whole numbers at the pixels' corners; the pointer is at the centre.
+    return w.shared.pointer.poll([&](int clientX, int clientY, int& x, int& y) {
+        return pagePointOf(fit, w.shared.pageW, w.shared.pageH, clientX + 0.5, clientY + 0.5, x, y);
+    });
 }
 
 std::uint64_t WindowsBackend::milliseconds() { return steadyMilliseconds(); }
@@ -352,12 +344,12 @@ void WindowsBackend::sleep(int milliseconds)
     Window& w = *window_;
     if (milliseconds > 0) {
         w.createTimer();
-        if (w.timer && w.armTimer(milliseconds))
-            w.waitFor(w.timer, INFINITE);
+        if (w.programSide.timer && w.armTimer(milliseconds))
+            w.waitFor(w.programSide.timer, INFINITE);
         else
             w.waitFor(nullptr, static_cast<DWORD>(milliseconds));  // no timer to be had: the coarse sleep
     }
-    w.pacer.slept();
+    w.programSide.pacer.slept();
 }
 
 void WindowsBackend::end(int code)
@@ -366,7 +358,7 @@ void WindowsBackend::end(int code)
     std::fflush(stdout);
     std::fflush(stderr);
     // The window's thread ends the process, so that no message is handled half.
-    if (w.windowOpen() && PostMessageW(w.hwnd, endMessage, static_cast<WPARAM>(code), 0)) {
+    if (w.windowOpen() && PostMessageW(w.shared.hwnd, endMessage, static_cast<WPARAM>(code), 0)) {
         for (;;) Sleep(INFINITE);
     }
     ExitProcess(static_cast<UINT>(code));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/XSession.h"
@@ -215,6 +217,71 @@ TEST(WindowWithoutDisplay, SaysWhyInOneLineAndEndsWithStatusOne)
     EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
+}
+
+// Each language, chosen on the command line, shows the headless frame of that language; the
+// choice is remembered, so a start without one shows it again, until German is chosen.
+class WindowLanguageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(1000, 800); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/optik-e2e-language-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        configHome = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(configHome); }
+
+    static std::vector<std::uint32_t> firstFrameIn(Language language)
+    {
+        chooseLanguage(language);
+        auto picture = headlessPicture([](HeadlessBackend&) {});
+        chooseLanguage(Language::de);
+        return picture;
+    }
+
+    // Starts the program with `arguments`, compares its first frame, ends it with the key e.
+    void expectFirstFrame(std::vector<std::string> arguments, const std::vector<std::uint32_t>& expected,
+                          const std::string& what)
+    {
+        ChildSettings settings;
+        settings.arguments = std::move(arguments);
+        settings.environment.push_back({"XDG_CONFIG_HOME", configHome});
+        ChildProcess program(OPTIK_PROGRAM, server->name(), settings);
+        const XWindowId window = findWindow(*server, "optikbank", program.pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << program.errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        auto shown = waitForPicture(*server, window, pageW, pageH, expected, patience);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        giveFocus(*server, window);
+        pressKey(*server, "e");
+        EXPECT_EQ(program.waitExit(patience), 0) << what;
+    }
+
+    static inline std::unique_ptr<XServer> server;
+    std::string configHome;
+};
+
+TEST_F(WindowLanguageTest, EveryLanguageShowsItsHeadlessFrame)
+{
+    const auto german = firstFrameIn(Language::de);
+    for (const LanguageFacts& facts : languages) {
+        const auto expected = firstFrameIn(facts.language);
+        if (facts.language != Language::de) EXPECT_NE(expected, german) << facts.code << " draws German";
+        expectFirstFrame({"--lang", std::string(facts.code)}, expected, std::string(facts.code));
+    }
+}
+
+TEST_F(WindowLanguageTest, TheChoiceIsRememberedUntilGermanIsChosen)
+{
+    const auto ukrainian = firstFrameIn(Language::uk);
+    const auto german = firstFrameIn(Language::de);
+    expectFirstFrame({"--lang", "uk"}, ukrainian, "chosen");
+    expectFirstFrame({}, ukrainian, "remembered");
+    expectFirstFrame({"--lang=de"}, german, "German chosen again");
+    expectFirstFrame({}, german, "German remembered");
 }
 
 }  // namespace

@@ -158,22 +158,42 @@ XServer::~XServer()
     waitpid(pid_, nullptr, 0);
 }
 
+const std::string& privateConfigHome()
+{
+    static const std::string folder = [] {
+        char name[] = "/tmp/optik-e2e-config-XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("no private settings folder");
+        return std::string(name);
+    }();
+    return folder;
+}
+
 ChildProcess::ChildProcess(const std::string& path, const std::string& displayName,
                            const ChildSettings& settings)
 {
+    const std::string configHome = privateConfigHome();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : settings.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the child failed");
     pid_ = fork();
     if (pid_ == 0) {
         becomeChild();
         dup2(fds[1], 2);
-        redirect(1, "/dev/null");
+        if (settings.outputFile.empty()) {
+            redirect(1, "/dev/null");
+        } else {
+            const int output = open(settings.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (output >= 0) dup2(output, 1);
+        }
         if (displayName.empty())
             unsetenv("DISPLAY");
         else
             setenv("DISPLAY", displayName.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         for (const auto& [variable, value] : settings.environment) {
             if (value)
                 setenv(variable.c_str(), value->c_str(), 1);
@@ -185,7 +205,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& displayNa
             rlimit limit{bytes, bytes};
             setrlimit(RLIMIT_AS, &limit);
         }
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);

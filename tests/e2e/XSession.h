@@ -40,12 +40,21 @@ private:
     struct _XDisplay* display_ = nullptr;
 };
 
-// What a child may meet beyond its display: environment variables set (a value) or removed
-// (none), applied after the display, and a limit on its address space (ulimit -v).
+// What a child may meet beyond its display: its arguments, environment variables set (a value)
+// or removed (none), applied after the display, a limit on its address space (ulimit -v), and
+// where its standard output goes.
+// Unless the environment names XDG_CONFIG_HOME, the child keeps its settings in a folder of
+// this test process's own, so that no test reads what the user or an earlier run chose.
+// (The arguments come after the limit: the fault tests list their cases as {environment, limit}.)
 struct ChildSettings {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     long addressSpaceMiB = 0;  // 0: no limit
+    std::vector<std::string> arguments{};  // after the program's name
+    std::string outputFile{};  // made anew for the child's standard output; empty: discarded
 };
+
+// The settings folder children get by default (made on first use, empty at first).
+const std::string& privateConfigHome();
 
 // A program started on a display. Killed (SIGKILL) and reaped by the destructor if it
 // still runs.

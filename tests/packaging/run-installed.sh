@@ -6,7 +6,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../../tools/xsession.sh"
 root=$1
-execLine=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.optikbank.desktop")
+# The entry's own Exec line; each language's action has its own after it.
+execLine=$(awk '/^\[/ { group = $0 } group == "[Desktop Entry]" && sub(/^Exec=/, "")' \
+               "$root/usr/share/applications/org.example.optikbank.desktop")
 [ "$execLine" = optikbank ] || { echo "the menu entry runs '$execLine', not optikbank" >&2; exit 1; }
 export PATH="$root/usr/bin:$PATH"
 [ "$(command -v "$execLine")" = "$root/usr/bin/optikbank" ] ||

@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     constexpr int screenW = 3840;
     constexpr int screenH = 2160;
     WindowsBackend::Window window;
-    window.clientW = screenW;
-    window.clientH = screenH;
+    window.shared.clientW = screenW;
+    window.shared.clientH = screenH;
     std::vector<std::uint32_t> page(static_cast<std::size_t>(expectedPageW) * expectedPageH, 0xFFC8C8C8);
     for (int y = 0; y < expectedPageH; ++y)
         for (int x = 0; x < expectedPageW; ++x)
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     std::thread handler([&] {
         while (!done) {
             Clock::time_point start = Clock::now();
-            { std::lock_guard guard(window.lock); }
+            { std::lock_guard guard(window.shared.lock); }
             double waited = millisecondsSince(start);
             if (waited > longestWait) longestWait = waited;
             Sleep(1);

@@ -66,8 +66,8 @@ std::vector<std::uint32_t> withoutAlpha(std::vector<std::uint32_t> picture)
 
 class WindowPicture : public ::testing::Test {
 protected:
-    void SetUp() override { window.resized = CreateEventW(nullptr, FALSE, FALSE, nullptr); }
-    void TearDown() override { CloseHandle(window.resized); }
+    void SetUp() override { window.signals.resized = CreateEventW(nullptr, FALSE, FALSE, nullptr); }
+    void TearDown() override { CloseHandle(window.signals.resized); }
 
     void resize(int width, int height)
     {
@@ -75,7 +75,7 @@ protected:
         window.handle(nullptr, WM_SIZE, SIZE_RESTORED, sizeParam(width, height), result);
     }
 
-    bool resizeSignalled() { return WaitForSingleObject(window.resized, 0) == WAIT_OBJECT_0; }
+    bool resizeSignalled() { return WaitForSingleObject(window.signals.resized, 0) == WAIT_OBJECT_0; }
 
     WindowsBackend::Window window;
     const std::vector<std::uint32_t> page = testPage();
@@ -87,10 +87,10 @@ TEST_F(WindowPicture, PresentScalesThePictureAndPaintingOnlyCopiesIt)
 {
     resize(1000, 750);
     window.handOver(page);
-    ASSERT_EQ(window.scaledW, 1000) << "present left the scaling to the window's thread";
-    ASSERT_EQ(window.scaledH, 750);
+    ASSERT_EQ(window.shared.scaledW, 1000) << "present left the scaling to the window's thread";
+    ASSERT_EQ(window.shared.scaledH, 750);
     const auto picture = scaledPage(page, 1000, 750);
-    EXPECT_TRUE(window.scaled == picture);
+    EXPECT_TRUE(window.shared.scaled == picture);
     EXPECT_TRUE(paintedPicture(window, 1000, 750) == withoutAlpha(picture));
     EXPECT_TRUE(paintedPicture(window, 1000, 750) == withoutAlpha(picture)) << "painted again";
 
@@ -99,10 +99,10 @@ TEST_F(WindowPicture, PresentScalesThePictureAndPaintingOnlyCopiesIt)
     resize(1100, 825);
     EXPECT_TRUE(resizeSignalled()) << "the program's thread is not told of the new size";
     paintedPicture(window, 1100, 825);
-    EXPECT_EQ(window.scaledW, 1000) << "painting scaled the picture on the window's thread";
+    EXPECT_EQ(window.shared.scaledW, 1000) << "painting scaled the picture on the window's thread";
     EXPECT_TRUE(window.rescale());
-    EXPECT_EQ(window.scaledW, 1100);
-    EXPECT_EQ(window.scaledH, 825);
+    EXPECT_EQ(window.shared.scaledW, 1100);
+    EXPECT_EQ(window.shared.scaledH, 825);
     EXPECT_TRUE(paintedPicture(window, 1100, 825) == withoutAlpha(scaledPage(page, 1100, 825)));
     EXPECT_FALSE(window.rescale()) << "scaled again for the same size";
 
@@ -123,8 +123,8 @@ TEST_F(WindowPicture, AWaitingProgramScalesForANewSizeAndWaitsOn)
     EXPECT_FALSE(window.waitFor(never, 200));
     DWORD waited = GetTickCount() - start;
     EXPECT_GE(waited, 150u) << "the wait ended with the rescaling";
-    EXPECT_EQ(window.scaledW, 1440);
-    EXPECT_EQ(window.scaledH, 1080);
+    EXPECT_EQ(window.shared.scaledW, 1440);
+    EXPECT_EQ(window.shared.scaledH, 1080);
     EXPECT_TRUE(paintedPicture(window, 1440, 1080) == withoutAlpha(scaledPage(page, 1440, 1080)));
     SetEvent(never);
     EXPECT_TRUE(window.waitFor(never, INFINITE));
@@ -136,7 +136,7 @@ TEST_F(WindowPicture, WholeMultiplesNeedNoScaledPicture)
 {
     resize(1600, 1200);
     window.handOver(page);
-    EXPECT_EQ(window.scaledW, 0);
+    EXPECT_EQ(window.shared.scaledW, 0);
     EXPECT_FALSE(window.rescale());
     std::vector<std::uint32_t> doubled;
     for (int y = 0; y < 1200; ++y)
@@ -163,7 +163,7 @@ protected:
     {
         std::string why;
         ASSERT_TRUE(window.create(why)) << why;
-        hwnd = window.hwnd;
+        hwnd = window.shared.hwnd;
     }
 
     void TearDown() override

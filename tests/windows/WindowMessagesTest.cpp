@@ -103,17 +103,25 @@ TEST_F(WindowMessages, PressIsLatchedOnlyWhileTheWindowIsActiveAndKeptWhenTheFoc
 {
     send(WM_SIZE, SIZE_RESTORED, pointParam(800, 600));
     send(WM_LBUTTONDOWN, MK_LBUTTON, pointParam(100, 120));
-    EXPECT_EQ(window.pressedSincePoll, 0) << "a press on an inactive window";
+    EXPECT_FALSE(window.shared.pointer.pressPending()) << "a press on an inactive window";
     send(WM_ACTIVATE, WA_CLICKACTIVE, 0);
     send(WM_LBUTTONDOWN, MK_LBUTTON, pointParam(100, 120));
     send(WM_LBUTTONUP, 0, pointParam(100, 120));
-    EXPECT_EQ(window.pressedSincePoll, 1);
-    EXPECT_EQ(window.heldButtons, 0);
-    EXPECT_EQ(window.pressX, 100);
+    EXPECT_TRUE(window.shared.pointer.pressPending());
+    EXPECT_EQ(window.shared.pointer.heldButtons(), 0);
+    PointerTracker::Reading seen = window.shared.pointer.take();
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.x, 100);
+    EXPECT_EQ(seen.y, 120);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, pointParam(100, 120));
+    send(WM_LBUTTONUP, 0, pointParam(100, 120));
     send(WM_RBUTTONDOWN, MK_RBUTTON, pointParam(5, 6));
     send(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(window.heldButtons, 0) << "losing the focus ends every held button";
-    EXPECT_EQ(window.pressedSincePoll, 3) << "presses made while active still count once";
+    EXPECT_EQ(window.shared.pointer.heldButtons(), 0) << "losing the focus ends every held button";
+    seen = window.shared.pointer.take();
+    EXPECT_EQ(seen.buttons, 3) << "presses made while active still count once";
+    EXPECT_EQ(seen.x, 5);
+    EXPECT_EQ(seen.y, 6);
 }
 
 }  // namespace

@@ -67,8 +67,13 @@ WineDesktop::~WineDesktop()
     wineserver("-w");
 }
 
-std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program)
+std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program,
+                                            std::vector<std::string> arguments)
 {
     setenv("OPTIK_WINE_PROGRAM", program.c_str(), 1);
-    return std::make_unique<ChildProcess>(OPTIK_WINE_LAUNCHER, desktop.x().name());
+    ChildSettings settings;
+    settings.arguments = std::move(arguments);
+    return std::make_unique<ChildProcess>(OPTIK_WINE_LAUNCHER, desktop.x().name(), settings);
 }
+
+std::string winePrefix() { return OPTIK_WINE_PREFIX; }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/XSession.h"
 
@@ -24,8 +25,12 @@ private:
     std::unique_ptr<XServer> server_;
 };
 
-// A Windows program started under Wine on the desktop's display.
-std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program);
+// A Windows program started under Wine on the desktop's display, with its arguments.
+std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program,
+                                            std::vector<std::string> arguments = {});
+
+// The prefix the fixture made, whose users' folders the program's settings go to.
+std::string winePrefix();
 
 // The keysyms that WineDesktop puts on spare keys, for pressKey.
 inline constexpr std::initializer_list<const char*> germanKeysyms = {

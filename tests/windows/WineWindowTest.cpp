@@ -19,6 +19,7 @@
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/support/SharpRule.h"
 #include "tests/e2e/EdgeClicks.h"
@@ -310,5 +311,55 @@ TEST_P(WineScalingTest, WindowOpensAtTheLargestWholeMultipleOfTheScaling)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaling, WineScalingTest, ::testing::Values(192, 144));
+
+// Each language chosen with /lang (and --lang) shows the headless frame of that language; the
+// choice is remembered under the user's APPDATA until German is chosen. The test leaves the
+// prefix as it found it: no remembered language for the tests that follow.
+class WineLanguageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop = std::make_unique<WineDesktop>(); }
+    static void TearDownTestSuite() { desktop.reset(); }
+    void TearDown() override { forget(); }
+
+    static void forget()
+    {
+        std::system(("rm -rf '" + winePrefix() + "'/drive_c/users/*/AppData/Roaming/optikbank").c_str());
+    }
+
+    static std::vector<std::uint32_t> firstFrameIn(Language language)
+    {
+        chooseLanguage(language);
+        auto picture = headlessPicture([](HeadlessBackend&) {});
+        chooseLanguage(Language::de);
+        return picture;
+    }
+
+    void expectFirstFrame(std::vector<std::string> arguments, const std::vector<std::uint32_t>& expected,
+                          const std::string& what)
+    {
+        auto running = startUnderWine(*desktop, program, std::move(arguments));
+        const XWindowId window = findWindow(desktop->x(), "optikbank", running->pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << running->errorOutput();
+        placeWindow(desktop->x(), window, 0, 0, pageW, pageH);
+        auto shown = waitForPicture(desktop->x(), window, pageW, pageH, expected, patience);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        giveFocus(desktop->x(), window);
+        pressKey(desktop->x(), "e");
+        EXPECT_EQ(running->waitExit(patience), 0) << what;
+    }
+
+    static inline std::unique_ptr<WineDesktop> desktop;
+};
+
+TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameAndTheChoiceIsRemembered)
+{
+    forget();
+    for (const LanguageFacts& facts : languages)
+        expectFirstFrame({"/lang", std::string(facts.code)}, firstFrameIn(facts.language), std::string(facts.code));
+    const auto persian = firstFrameIn(Language::fa);
+    expectFirstFrame({"--lang", "fa"}, persian, "chosen with --lang");
+    expectFirstFrame({}, persian, "remembered");
+    expectFirstFrame({"/lang", "de"}, firstFrameIn(Language::de), "German chosen again");
+}
 
 }  // namespace

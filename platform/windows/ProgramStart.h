@@ -1,0 +1,21 @@
+// What the Windows program needs before its window: its arguments as UTF-8, a way to answer
+// on the command line, and the language chosen on an earlier start.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The arguments after the program's name, as the C runtime split them, in UTF-8.
+std::vector<std::string> programArguments();
+
+// Writes UTF-8 text where whoever started the program reads it: into a redirected output, else
+// into the console it was started from, else into a message box (started from Explorer or a
+// shortcut). `fault` picks the error output and the box's warning icon.
+void tell(std::string_view text, bool fault);
+
+// The code kept in %APPDATA%\optikbank\language; empty when nothing was chosen or it cannot
+// be read.
+std::string rememberedLanguage();
+// Best effort: a folder that cannot be written leaves the choice for this run only.
+void rememberLanguage(std::string_view code);

@@ -1,0 +1,188 @@
+// End to end: the real optikbank binary's command line. Help and version print and end, a
+// wrong option or language ends with status 2 and one line before any window (the child has
+// no display at all, so reaching for a window would end with status 1 instead); a language
+// chosen with --lang is remembered in the configuration folder and is the language of the
+// next start, on a private X server, as the headless frame in that language shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/HeadlessBackend.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/HeadlessPicture.h"
+#include "texts/Language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int pageW = 800;
+constexpr int pageH = 600;
+constexpr Millis patience{15000};
+
+// A configuration folder of the test's own, so that no choice of the user's is read or
+// overwritten; removed at the end.
+class ConfigFolder {
+public:
+    ConfigFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "optikbank-cli-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ConfigFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path memory() const { return path_ / "optikbank" / "language"; }
+    // Every file under the folder, but the test's own output file.
+    std::vector<std::string> written() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(path_))
+            if (entry.path().filename() != "stdout") files.push_back(entry.path().string());
+        return files;
+    }
+    ChildSettings settings(std::vector<std::string> arguments) const
+    {
+        ChildSettings settings;
+        settings.environment = {{"XDG_CONFIG_HOME", path_.string()}, {"HOME", path_.string()}};
+        settings.arguments = std::move(arguments);
+        settings.outputFile = (path_ / "stdout").string();
+        return settings;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isOneLine(const std::string& text)
+{
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+struct CallCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<const char*> printed;  // on standard output (status 0) or standard error
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineCall : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(CommandLineCall, EndsWithoutAWindowAndRemembersNothing)
+{
+    const CallCase& c = GetParam();
+    ConfigFolder config;
+    ChildProcess program(OPTIK_PROGRAM, "", config.settings(c.arguments));
+    const std::optional<int> status = program.waitExit(patience);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    const std::string output = fileText(config.path() / "stdout");
+    const std::string error = program.errorOutput();
+    EXPECT_EQ(*status, c.status) << "stderr: " << error;
+    const std::string& printed = c.status == 0 ? output : error;
+    for (const char* text : c.printed) EXPECT_NE(printed.find(text), std::string::npos) << text << " in:\n" << printed;
+    if (c.status == 0) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_TRUE(isOneLine(error)) << error;
+        EXPECT_EQ(error.find("cannot open the window"), std::string::npos) << error;
+        EXPECT_EQ(output, "");
+    }
+    EXPECT_EQ(config.written(), std::vector<std::string>{}) << "nothing is remembered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CommandLineCall,
+    ::testing::Values(
+        CallCase{"Help", {"--help"}, 0, {"Aufruf", "Usage", "--lang xx", "de en tr uk ru pl ar fa"}},
+        CallCase{"ShortHelp", {"-h"}, 0, {"Aufruf", "Usage"}},
+        CallCase{"Version", {"--version"}, 0, {"optikbank 1.0."}},
+        // --version ends before the window but after --lang is read: the check the desktop
+        // entry's actions are tested with. The choice is not remembered without a run.
+        CallCase{"KnownLanguageThenVersion", {"--lang", "tr", "--version"}, 0, {"optikbank 1.0."}},
+        CallCase{"LanguageInOneWordThenVersion", {"--lang=fa", "--version"}, 0, {"optikbank 1.0."}},
+        CallCase{"UnknownLanguage", {"--lang", "xx"}, 2, {"\u201exx\u201c", "'xx'", "--lang de en tr uk ru pl ar fa"}},
+        CallCase{"UnknownLanguageThenVersion", {"--lang", "xx", "--version"}, 2, {"'xx'"}},
+        CallCase{"LocaleIsNoLanguageCode", {"--lang", "tr_TR"}, 2, {"'tr_TR'"}},
+        CallCase{"LanguageMissing", {"--lang"}, 2, {"'--lang'"}},
+        CallCase{"UnknownOption", {"--bogus"}, 2, {"unbekannte Option", "unknown option '--bogus'"}},
+        CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The language chosen with --lang is remembered and is the next start's language. What each
+// start shows is the headless frame in that language.
+class RememberedLanguage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(1024, 768); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    static std::vector<std::uint32_t> firstFrameIn(Language language)
+    {
+        chooseLanguage(language);
+        std::vector<std::uint32_t> frame = headlessPicture([](HeadlessBackend&) {});
+        chooseLanguage(Language::de);
+        return frame;
+    }
+
+    // Starts the program with arguments, expects its first frame, and ends it with the key e.
+    void startShowAndEnd(const std::vector<std::string>& arguments,
+                         const std::vector<std::uint32_t>& expected, const std::string& what)
+    {
+        ChildProcess program(OPTIK_PROGRAM, server->name(), config.settings(arguments));
+        const XWindowId window = findWindow(*server, "optikbank", program.pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << program.errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        const auto shown = waitForPicture(*server, window, pageW, pageH, expected, patience);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        giveFocus(*server, window);
+        pressKey(*server, "e");
+        const std::optional<int> status = program.waitExit(patience);
+        ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
+        EXPECT_EQ(*status, 0) << what;
+    }
+
+    static inline std::unique_ptr<XServer> server;
+    ConfigFolder config;
+};
+
+// The file the manual page names holds the choice; a start without --lang reads it and leaves
+// it. (WindowLanguageTest goes through every language and back to German.)
+TEST_F(RememberedLanguage, ChoiceIsWrittenToTheConfigFolderAndReadByTheNextStart)
+{
+    const auto turkish = firstFrameIn(Language::tr);
+    startShowAndEnd({"--lang", "tr"}, turkish, "started with --lang tr");
+    EXPECT_EQ(fileText(config.memory()), "tr\n");
+    startShowAndEnd({}, turkish, "started again without --lang");
+    EXPECT_EQ(fileText(config.memory()), "tr\n");
+}
+
+// A remembered word that is no language's code counts as no choice: German.
+TEST_F(RememberedLanguage, RememberedNonsenseStartsInGerman)
+{
+    fs::create_directories(config.memory().parent_path());
+    std::ofstream(config.memory()) << "tr_TR\n";
+    startShowAndEnd({}, firstFrameIn(Language::de), "started with tr_TR remembered");
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The pointer as the program's polls see it, fed as the backends feed it: the desktop and
+// Windows windows press and release single buttons, the browser page tells the buttons held
+// after each event (follow) and forgets unseen presses when it is hidden.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/common/PointerTracker.h"
+
+namespace {
+
+constexpr int left = 1;
+constexpr int right = 2;
+constexpr int middle = 4;
+
+using Reading = PointerTracker::Reading;
+
+void expectOutside(const Reading& r)
+{
+    EXPECT_FALSE(r.seen);
+    EXPECT_EQ(r.x, -1);
+    EXPECT_EQ(r.y, -1);
+    EXPECT_EQ(r.buttons, -1);
+}
+
+void expectSeen(const Reading& r, int x, int y, int buttons)
+{
+    EXPECT_TRUE(r.seen);
+    EXPECT_EQ(r.x, x);
+    EXPECT_EQ(r.y, y);
+    EXPECT_EQ(r.buttons, buttons);
+}
+
+// The browser page hidden or without the focus.
+void setActive(PointerTracker& pointer, bool active)
+{
+    pointer.setFocused(active);
+    if (!active) pointer.dropPress();
+}
+
+PointerTracker activeWindowWithPointerAt(int x, int y)
+{
+    PointerTracker pointer;
+    pointer.setFocused(true);
+    pointer.setInside(true);
+    pointer.moveTo(PointerKind::mouse, x, y);
+    return pointer;
+}
+
+// --- the window's press and release ------------------------------------------------------
+
+TEST(PointerTracker, PressAndReleaseBetweenTwoPollsIsSeenByTheFirstPollOnly)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(10, 10);
+    expectSeen(pointer.take(), 10, 10, 0);
+    EXPECT_TRUE(pointer.press(PointerKind::mouse, left, 100, 120));
+    pointer.release(left);
+    pointer.moveTo(300, 301);
+    EXPECT_TRUE(pointer.pressPending());
+    EXPECT_TRUE(pointer.buttonDown()) << "a press waiting for its poll keeps the loop going";
+    expectSeen(pointer.take(), 100, 120, left);
+    EXPECT_FALSE(pointer.buttonDown());
+    expectSeen(pointer.take(), 300, 301, 0);
+}
+
+TEST(PointerTracker, TwoPressesBetweenPollsAreSeenTogetherAtTheLastOnesPlace)
+{
+    struct Case {
+        int first;
+        int second;
+        int seen;
+    };
+    for (Case c : std::vector<Case>{{left, right, left | right}, {left, left, left}, {middle, left, middle | left}}) {
+        PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+        pointer.press(PointerKind::mouse, c.first, 100, 120);
+        pointer.release(c.first);
+        pointer.press(PointerKind::touch, c.second, 5, 6);
+        pointer.release(c.second);
+        Reading r = pointer.take();
+        expectSeen(r, 5, 6, c.seen);
+        EXPECT_EQ(r.kind, PointerKind::touch);
+        expectSeen(pointer.take(), 5, 6, 0);  // seen once only
+    }
+}
+
+TEST(PointerTracker, DragReleasedOutsideTheWindowEndsAndItsPressIsSeenWhereItHappened)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(50, 50);
+    pointer.press(PointerKind::mouse, left, 50, 50);
+    pointer.moveTo(900, 50);
+    pointer.setInside(false);
+    pointer.release(left);
+    expectSeen(pointer.take(), 50, 50, left);
+    expectOutside(pointer.take());
+    EXPECT_FALSE(pointer.buttonDown());
+}
+
+TEST(PointerTracker, HeldButtonFollowsThePointerUntilReleasedOrTakenBySystem)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    pointer.press(PointerKind::mouse, left | right, 1, 1);
+    expectSeen(pointer.take(), 1, 1, left | right);
+    pointer.moveTo(2, 3);
+    expectSeen(pointer.take(), 2, 3, left | right);
+    pointer.release(right);
+    expectSeen(pointer.take(), 2, 3, left);
+    pointer.releaseAll();
+    expectSeen(pointer.take(), 2, 3, 0);
+}
+
+TEST(PointerTracker, PressIsLatchedOnlyWhileTheWindowIsActiveAndKeptWhenTheFocusGoes)
+{
+    PointerTracker pointer;
+    pointer.setInside(true);
+    EXPECT_FALSE(pointer.press(PointerKind::mouse, left, 100, 120)) << "a press on an inactive window";
+    EXPECT_FALSE(pointer.buttonDown());
+    pointer.setFocused(true);
+    EXPECT_FALSE(pointer.press(PointerKind::mouse, 0, 1, 1)) << "a button the program does not know";
+    EXPECT_TRUE(pointer.press(PointerKind::mouse, right, 5, 6));
+    pointer.setFocused(false);
+    EXPECT_EQ(pointer.heldButtons(), 0) << "losing the focus ends every held button";
+    expectSeen(pointer.take(), 5, 6, right);
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, PollSeesTheKindOfThePressNotOfALaterMove)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    pointer.press(PointerKind::pen, left, 7, 8);
+    pointer.moveTo(PointerKind::mouse, 9, 9);
+    EXPECT_EQ(pointer.take().kind, PointerKind::pen);
+    EXPECT_EQ(pointer.take().kind, PointerKind::mouse);
+}
+
+TEST(PointerTracker, PollMapsOntoThePageAndOffThePictureReadsMinusOne)
+{
+    auto toPage = [](int x, int y, int& pageX, int& pageY) {
+        pageX = x / 2;
+        pageY = y / 2;
+        return x < 100;
+    };
+    PointerTracker pointer = activeWindowWithPointerAt(99, 40);
+    pointer.press(PointerKind::touch, left, 99, 41);
+    MouseState m = pointer.poll(toPage);
+    EXPECT_EQ(m.x, 49);
+    EXPECT_EQ(m.y, 20);
+    EXPECT_EQ(m.buttons, left);
+    EXPECT_EQ(m.kind, PointerKind::touch);
+    pointer.press(PointerKind::mouse, right, 100, 41);
+    m = pointer.poll(toPage);
+    EXPECT_EQ(m.x, -1);
+    EXPECT_EQ(m.y, -1);
+    EXPECT_EQ(m.buttons, -1) << "a press off the picture acts nowhere";
+}
+
+// --- the browser page: buttons held after each event ----------------------------------------
+
+TEST(PointerTracker, TapShorterThanAPollIsSeenOnceWhereItHappened)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.follow(PointerKind::touch, true, 209, 330, left);
+    pointer.follow(PointerKind::touch, true, 209, 330, 0);
+    pointer.leave();
+    Reading seen = pointer.take();
+    expectSeen(seen, 209, 330, left);
+    EXPECT_EQ(seen.kind, PointerKind::touch);
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, HeldButtonIsSeenByEveryPollAtThePointer)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.follow(PointerKind::mouse, true, 10, 20, left);
+    EXPECT_EQ(pointer.take().buttons, left);
+    pointer.follow(PointerKind::mouse, true, 11, 21, left);
+    expectSeen(pointer.take(), 11, 21, left);
+    EXPECT_TRUE(pointer.buttonDown());
+    pointer.follow(PointerKind::mouse, true, 11, 21, 0);
+    EXPECT_EQ(pointer.take().buttons, 0);
+    EXPECT_FALSE(pointer.buttonDown());
+}
+
+TEST(PointerTracker, ButtonsBeyondTheThreeAreNoneOfTheProgramsAndTheLeaveReleasesTheRest)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.follow(PointerKind::mouse, true, 10, 20, 8 | 16);
+    EXPECT_FALSE(pointer.buttonDown());
+    pointer.follow(PointerKind::mouse, true, 10, 20, 8 | middle);
+    expectSeen(pointer.take(), 10, 20, middle);
+    pointer.leave();
+    EXPECT_FALSE(pointer.buttonDown());
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, OutsideThePictureOrInactiveReadsMinusOne)
+{
+    PointerTracker pointer;
+    pointer.follow(PointerKind::mouse, true, 5, 5, 0);
+    expectOutside(pointer.take());  // never active yet
+    setActive(pointer, true);
+    EXPECT_EQ(pointer.take().x, 5);
+    pointer.follow(PointerKind::mouse, false, -1, -1, 0);
+    expectOutside(pointer.take());
+    pointer.follow(PointerKind::mouse, true, 6, 6, 0);
+    setActive(pointer, false);  // hidden or without focus
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, PressWhileInactiveOrOffThePictureActsNowhere)
+{
+    PointerTracker pointer;
+    pointer.follow(PointerKind::mouse, true, 5, 5, left);
+    pointer.follow(PointerKind::mouse, true, 5, 5, 0);
+    setActive(pointer, true);
+    EXPECT_EQ(pointer.take().buttons, 0);
+    pointer.follow(PointerKind::mouse, false, -1, -1, left);
+    pointer.follow(PointerKind::mouse, true, 7, 7, 0);
+    EXPECT_EQ(pointer.take().x, -1);  // pressed off the picture: the page maps it nowhere
+    EXPECT_EQ(pointer.take().buttons, 0);
+}
+
+TEST(PointerTracker, HidingThePageForgetsAnUnseenPressAndReleasesTheButtons)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.follow(PointerKind::pen, true, 5, 5, left);
+    setActive(pointer, false);
+    expectOutside(pointer.take());
+    setActive(pointer, true);
+    Reading seen = pointer.take();
+    EXPECT_EQ(seen.buttons, 0);
+    EXPECT_EQ(seen.kind, PointerKind::pen);
+}
+
+}  // namespace
