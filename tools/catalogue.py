@@ -345,6 +345,19 @@ def cU16String(text):
     return 'u"' + ''.join(out) + '"'
 
 
+# Texts that other outputs take from the catalogues themselves at build time: the browser
+# page's own texts (tools/pageTexts.py), the desktop entry and the software centres' metadata
+# (tools/localise-packaging.py). The program never reads them, so its tables leave them out
+# (they would cost the browser's single page some 10 KB); the program says them in German.
+# The picture's and the worksheet's names are the program's own (said by screen readers).
+ELSEWHERE = ('page.', 'failure.', 'refused.', 'desktop.', 'appstream.')
+PROGRAM_OWN = ('page.picture', 'page.worksheet')
+
+
+def elsewhere(key):
+    return key.startswith(ELSEWHERE) and key not in PROGRAM_OWN
+
+
 def makeTables(template, poDir, glyphs, warn):
     faults = []
     blocks = []
@@ -353,7 +366,7 @@ def makeTables(template, poDir, glyphs, warn):
         rows = []
         for phrase in template:
             entry = found.get(phrase.key)
-            if entry is None:
+            if entry is None or elsewhere(phrase.key):
                 rows.append(f'        {{}},  // {phrase.key}')
                 continue
             shown = ''
