@@ -35,10 +35,16 @@ std::string languageCodes()
 std::string refusalLine(std::string_view german, std::string_view english, std::string_view what,
                         bool slashOptions)
 {
-    const std::string_view lang = slashOptions ? "/lang" : "--lang";
-    return std::string("optikbank: ") + std::string(german) + " \u201e" + std::string(what) +
-           "\u201c / " + std::string(english) + " '" + std::string(what) + "'; " + std::string(lang) +
-           " " + languageCodes() + (slashOptions ? ", /?, /version" : ", --help, --version");
+    // Appended piece by piece: the browser's build carries this code too, and temporaries
+    // joined by + cost it several kilobytes.
+    std::string line = "optikbank: ";
+    for (std::string_view part : {german, std::string_view(" \u201e"), what, std::string_view("\u201c / "), english,
+                                  std::string_view(" '"), what, std::string_view("'; "),
+                                  std::string_view(slashOptions ? "/lang " : "--lang ")})
+        line.append(part);
+    line.append(languageCodes());
+    line.append(slashOptions ? ", /?, /version" : ", --help, --version");
+    return line;
 }
 
 const Option* findOption(std::string_view word, bool slashOptions, std::string_view& inlineValue)

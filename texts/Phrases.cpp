@@ -121,6 +121,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, ""},
     {"page.description", "Bildentstehung an einer Sammellinse: eine Simulation f\x81r den Physikunterricht",
         0, 1, "The page's and the desktop entry's description."},
+    {"page.loading", "optikbank wird geladen ...",
+        0, 1, "Browser page: shown until the program's first picture. optikbank is the program's name; the page writes the three dots as one character (U+2026)."},
     {"desktop.name", "Optikbank",
         0, 1, "Desktop menus and software centres: the program's name as a menu shows it."},
     {"desktop.genericName", "Simulation einer Sammellinse",

@@ -65,6 +65,7 @@ enum class Phrase : int {
     failedNoScript,
     failedPageDamaged,
     pageDescription,
+    pageLoading,
     // Desktop menus and software centres.
     desktopName,
     desktopGenericName,

@@ -345,11 +345,17 @@ def cU16String(text):
     return 'u"' + ''.join(out) + '"'
 
 
-# Texts that only the browser page (tools/pageTexts.py), the desktop entry and the software
-# centres' metadata read, straight from the catalogues: the program's tables leave them out,
-# which keeps the Windows program within its size.
-OUTSIDE_THE_PROGRAM = ('refused.', 'failure.', 'page.fullscreen', 'page.language', 'page.ended',
-                       'page.restart', 'page.description', 'desktop.', 'appstream.')
+# Texts that other outputs take from the catalogues themselves at build time: the browser
+# page's own texts (tools/pageTexts.py), the desktop entry and the software centres' metadata
+# (tools/localise-packaging.py). The program never reads them, so its tables leave them out
+# (they would cost the browser's single page some 10 KB); the program says them in German.
+# The picture's and the worksheet's names are the program's own (said by screen readers).
+ELSEWHERE = ('page.', 'failure.', 'refused.', 'desktop.', 'appstream.')
+PROGRAM_OWN = ('page.picture', 'page.worksheet')
+
+
+def elsewhere(key):
+    return key.startswith(ELSEWHERE) and key not in PROGRAM_OWN
 
 
 def makeTables(template, poDir, glyphs, warn):
@@ -360,7 +366,7 @@ def makeTables(template, poDir, glyphs, warn):
         rows = []
         for phrase in template:
             entry = found.get(phrase.key)
-            if entry is None or phrase.key.startswith(OUTSIDE_THE_PROGRAM):
+            if entry is None or elsewhere(phrase.key):
                 rows.append(f'        {{}},  // {phrase.key}')
                 continue
             shown = ''

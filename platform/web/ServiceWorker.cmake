@@ -2,7 +2,8 @@
 # each one's SHA-256 (the worker keeps only files that are this build's own), and a cache name
 # made from their contents, so that each build with other contents replaces the installed copy.
 # Usage: cmake -DSITE=<dir> -DTEMPLATE=<sw.js.in> -P ServiceWorker.cmake
-set(names index.html optikbank.js optikbank.wasm optikbank.css start-check.js manifest.webmanifest
+# MANIFESTS: the manifests' names, one a language.
+set(names index.html optikbank.js optikbank.wasm optikbank.css start-check.js ${MANIFESTS}
           optikbank.svg icon-180.png icon-192.png icon-512.png)
 set(contents "")
 set(OPTIK_SITE_FILES "")

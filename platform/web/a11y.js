@@ -16,13 +16,13 @@ var optikA11y = (function () {
   var settleMs = 700;
 
   // Said at once when a press through a button is refused at its limit; by the position of
-  // the control in the panel's order (Info and Ende are never refused).
+  // the control in the panel's order (Info and Ende are never refused). The page's texts
+  // (start-check.js) say them in the page's language.
   var refusals = [
-    '', 'Der Gegenstand kann nicht weiter nach links.', 'Der Gegenstand kann nicht näher an die Linse.',
-    'Der Gegenstand kann nicht kleiner werden.', 'Der Gegenstand kann nicht größer werden.',
-    'Der Gegenstand steht schon in der Startposition.', 'Die Brennweite kann nicht kleiner werden.',
-    'Die Brennweite kann nicht größer werden.', '',
+    '', 'refused.objectLeft', 'refused.objectRight', 'refused.sizeDown', 'refused.sizeUp',
+    'refused.start', 'refused.focalDown', 'refused.focalUp', '',
   ];
+  var say = typeof optikLanguage !== 'undefined' ? optikLanguage.text : String;
   var infoPosition = 0;
 
   var layer = null;
@@ -138,7 +138,7 @@ var optikA11y = (function () {
   function pressed(control, position) {
     started();
     if (position === infoPosition) sayNow(lines(2).join(' '));
-    else if (!Module._optik_acts(control) && refusals[position]) sayNow(refusals[position]);
+    else if (!Module._optik_acts(control) && refusals[position]) sayNow(say(refusals[position]));
   }
 
   // The buttons go over their controls once the panel is drawn (before it, the controls have
@@ -208,15 +208,17 @@ var optikA11y = (function () {
     });
     main.appendChild(layer);
     if (fullscreen) main.appendChild(fullscreen);
+    var languageMenu = document.querySelector('.optik-language');
+    if (languageMenu) main.appendChild(languageMenu);
     status = element('div', 'optik-hidden');
     status.id = 'optik-status';
     status.setAttribute('role', 'status');
     main.appendChild(status);
     canvas.setAttribute('aria-describedby', status.id);
-    var worksheet = textSection('Arbeitsblatt', 1);
+    var worksheet = textSection(say('page.worksheet'), 1);
     worksheet.classList.add('optik-print-text');
     main.appendChild(worksheet);
-    main.appendChild(textSection('Info', 2));
+    main.appendChild(textSection(say('control.info'), 2));
     follow(canvas);
     ['keydown', 'pointerdown'].forEach(function (type) {
       window.addEventListener(type, started, {capture: true, once: true});

@@ -1,10 +1,21 @@
-// The program's entry in the browser: the page as the surface's backend, then the program.
+// The program's entry in the browser: the command line the page gives it (`--lang xx`, the
+// language the page chose), the page as the surface's backend, then the program. The page
+// remembers the choice itself; a command line the program refuses runs in German.
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/Frame.h"
 #include "platform/web/WebBackend.h"
 #include "surface/Surface.h"
+#include "texts/Language.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line = readCommandLine(arguments, false);
+    chooseLanguage(line.action == CommandAction::run ? languageOfRun(line, {}) : Language::de);
+
     static WebBackend page;
     attachBackend(&page);
     setProgramName("optikbank");

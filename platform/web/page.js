@@ -27,6 +27,11 @@ var optikPage = (function () {
   var laidOut = {w: 0, h: 0, ratio: 0};
   var restAfterMs = 3000;  // an overlaid control hides this long after the last sign of a user
   var restTimer = 0;
+  // The page's texts in the language the start check chose (start-check.js).
+  var language = typeof optikLanguage !== 'undefined' ? optikLanguage
+    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {}};
+  var say = language.text;
+  var menu = null;         // the language menu: {box, button, list, items}
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -63,7 +68,7 @@ var optikPage = (function () {
 
   function updateControl() {
     var leave = !!fullscreenElement();
-    var label = leave ? 'Vollbild beenden' : 'Vollbild';
+    var label = say(leave ? 'page.fullscreenLeave' : 'page.fullscreen');
     control.setAttribute('aria-label', label);
     control.title = label;
     while (control.firstChild) control.removeChild(control.firstChild);
@@ -88,30 +93,45 @@ var optikPage = (function () {
   // beside it, the keyboard's or a screen reader's focus on it. It rests again a moment after
   // the last sign, unless it has the focus or the pointer is on it. The panel and the bench's
   // lower half stay clear of it, so that work on them never uncovers it.
+  // The language menu's button beside it follows the same rules, together with it.
+  function cornerControls() {
+    return menu ? [control, menu.button] : [control];
+  }
+
+  function anyOver() {
+    return cornerControls().some(function (shown) {
+      return !shown.hidden && shown.classList.contains('optik-over');
+    });
+  }
+
+  function inUse() {
+    if (menu && (menu.box.contains(document.activeElement) || !menu.list.hidden)) return true;
+    return cornerControls().some(function (shown) {
+      return document.activeElement === shown || shown.matches(':hover');
+    });
+  }
+
   function rest(now) {
     clearTimeout(restTimer);
     restTimer = 0;
-    var overPicture = control.classList.contains('optik-over');
-    if (!overPicture) {
-      control.classList.remove('optik-resting');
-      return;
-    }
-    if (!now && (document.activeElement === control || control.matches(':hover'))) {
+    if (!now && anyOver() && inUse()) {
       restTimer = setTimeout(rest, restAfterMs);
       return;
     }
-    control.classList.add('optik-resting');
+    cornerControls().forEach(function (shown) {
+      shown.classList.toggle('optik-resting', shown.classList.contains('optik-over'));
+    });
   }
 
   function reveal() {
-    if (!control.classList.contains('optik-over')) return;
-    control.classList.remove('optik-resting');
+    if (!anyOver()) return;
+    cornerControls().forEach(function (shown) { shown.classList.remove('optik-resting'); });
     clearTimeout(restTimer);
     restTimer = setTimeout(rest, restAfterMs);
   }
 
   function revealNear(e) {
-    if (ended || control.hidden || !control.classList.contains('optik-over')) return;
+    if (ended || !anyOver()) return;
     var r = ratio();
     var x = e.clientX * r - picture.x;
     var y = e.clientY * r - picture.y;
@@ -175,7 +195,9 @@ var optikPage = (function () {
     var cssH = wholeInBoth(window.innerHeight, r);
     var viewW = Math.max(1, Math.round(cssW * r));
     var viewH = Math.max(1, Math.round(cssH * r));
-    var side = fullscreenEnabled() && !ended ? Math.round(controlCss * r) : 0;
+    // The corner's place is asked for whenever the page runs: the language menu takes it
+    // where the browser offers no fullscreen.
+    var side = !ended ? Math.round(controlCss * r) : 0;
     var at = Module._optik_layout(viewW, viewH, side, Math.round(marginCss * r), fullscreenElement() ? 1 : 0) >> 2;
     var v = HEAP32.subarray(at, at + 11);
     canvas.style.width = cssW + 'px';
@@ -190,16 +212,35 @@ var optikPage = (function () {
     // Where the picture lies on the page, in CSS pixels, for the layer over its controls.
     canvas.dataset.picture = [v[0] / r, v[1] / r, v[2] / r, v[3] / r].join(' ');
     barsStale = true;
-    control.hidden = !v[5];
+    var offered = fullscreenEnabled();
+    control.hidden = !v[5] || !offered;
     control.style.left = v[6] / r + 'px';
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
-    var over = !!v[10];
-    control.classList.toggle('optik-over', over);
-    if (!over) rest(true);
-    else if (!restTimer) control.classList.add('optik-resting');
+    control.classList.toggle('optik-over', !control.hidden && !!v[10]);
+    if (menu) {
+      var m = Math.round(marginCss * r);
+      var besideRight = v[6] >= v[0] + v[2];  // in the room right of the picture: below
+      var menuX = !offered ? v[6] : besideRight ? v[6] : v[6] - side - m;
+      var menuY = !offered || !besideRight ? v[7] : v[7] + side + m;
+      menu.button.hidden = !v[5];
+      placeCorner(menu.button, v, menuX, menuY, side, r);
+      if (menu.button.hidden) closeMenu(false);
+      else placeList();
+    }
+    if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
+  }
+
+  // The language menu's button at (x, y), side device pixels square; over the picture it
+  // rests like the fullscreen control.
+  function placeCorner(shown, v, x, y, side, r) {
+    shown.style.left = x / r + 'px';
+    shown.style.top = y / r + 'px';
+    shown.style.width = shown.style.height = side / r + 'px';
+    var over = !shown.hidden && x < v[0] + v[2] && x + side > v[0] && y < v[1] + v[3] && y + side > v[1];
+    shown.classList.toggle('optik-over', over);
   }
 
   // Zoom and moving to another screen change the ratio, often without a resize event.
@@ -292,10 +333,154 @@ var optikPage = (function () {
     navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
+  // --- the language menu ---------------------------------------------------------------------
+
+  // A globe: the menu of the page's languages.
+  function menuIcon() {
+    var ns = 'http://www.w3.org/2000/svg';
+    var svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('aria-hidden', 'true');
+    var path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
+    svg.appendChild(path);
+    return svg;
+  }
+
+  // The menu's name in the page's language and in English, so that a pupil who cannot read
+  // the page's language finds it: "Sprache / Language".
+  function menuName() {
+    var own = say('page.language');
+    var english = language.code === 'en' ? own : 'Language';
+    return own === english ? own : own + ' / ' + english;
+  }
+
+  // Each language in itself, with its own lang and dir; the page's own is marked current.
+  // Choosing one remembers it and starts the page anew in it (?lang= in the address).
+  function buildMenu() {
+    if (!language.languages.length) return;
+    var box = element('div', 'optik-language');
+    var button = element('button', 'optik-language-button');
+    button.type = 'button';
+    button.hidden = true;
+    button.setAttribute('aria-label', menuName());
+    button.title = menuName();
+    button.setAttribute('aria-expanded', 'false');
+    button.setAttribute('aria-controls', 'optik-languages');
+    button.appendChild(menuIcon());
+    var list = element('ul', 'optik-languages');
+    list.id = 'optik-languages';
+    list.hidden = true;
+    list.setAttribute('aria-label', menuName());
+    var items = language.languages.map(function (one) {
+      var item = element('li');
+      var choice = element('button', 'optik-language-choice', one.name);
+      choice.type = 'button';
+      choice.setAttribute('lang', one.code);
+      choice.setAttribute('dir', one.rtl ? 'rtl' : 'ltr');
+      if (one.code === language.code) choice.setAttribute('aria-current', 'true');
+      choice.addEventListener('click', function () { choose(one.code); });
+      item.appendChild(choice);
+      list.appendChild(item);
+      return choice;
+    });
+    menu = {box: box, button: button, list: list, items: items};
+    button.addEventListener('click', function () {
+      if (list.hidden) openMenu(false);
+      else closeMenu(true);
+    });
+    button.addEventListener('focus', reveal);
+    button.addEventListener('blur', function () { reveal(); });
+    box.addEventListener('keydown', onMenuKey);
+    // The menu's own presses are not the picture's.
+    ['pointerdown', 'pointerup', 'pointermove', 'pointercancel'].forEach(function (type) {
+      list.addEventListener(type, function (e) { e.stopPropagation(); });
+    });
+    // Focus or a press anywhere else closes it.
+    box.addEventListener('focusout', function (e) {
+      if (!e.relatedTarget || !box.contains(e.relatedTarget)) closeMenu(false);
+    });
+    window.addEventListener('pointerdown', function (e) {
+      if (!box.contains(e.target)) closeMenu(false);
+    }, true);
+    box.appendChild(button);
+    box.appendChild(list);
+    document.body.appendChild(box);
+  }
+
+  // The list opens under its button, at its right edge (or its left, in the picture's left
+  // half), within the viewport.
+  function placeList() {
+    if (!menu || menu.list.hidden) return;
+    var at = menu.button.getBoundingClientRect();
+    var list = menu.list;
+    list.style.top = Math.round(at.bottom + 4) + 'px';
+    var width = list.offsetWidth;
+    list.style.left = Math.max(marginCss, Math.min(at.right - width, window.innerWidth - width - marginCss)) + 'px';
+  }
+
+  function openMenu(byKey) {
+    menu.list.hidden = false;
+    menu.button.setAttribute('aria-expanded', 'true');
+    reveal();
+    placeList();
+    var current = menu.items.filter(function (item) { return item.hasAttribute('aria-current'); })[0];
+    if (byKey || document.activeElement === menu.button) (current || menu.items[0]).focus();
+  }
+
+  function closeMenu(focusButton) {
+    if (!menu || menu.list.hidden) return;
+    menu.list.hidden = true;
+    menu.button.setAttribute('aria-expanded', 'false');
+    if (focusButton) menu.button.focus();
+  }
+
+  // Up and Down (Home, End) move through the languages, round; Escape closes and gives the
+  // focus back to the button. None of them reaches the program.
+  function onMenuKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    var at = menu.items.indexOf(document.activeElement);
+    var to = -1;
+    if (e.key === 'Escape') {
+      if (menu.list.hidden) return;
+      e.preventDefault();
+      closeMenu(true);
+      return;
+    }
+    if (at < 0) {
+      if (e.target === menu.button && (e.key === 'ArrowDown' || e.key === 'ArrowUp')) {
+        e.preventDefault();
+        openMenu(true);
+      }
+      return;
+    }
+    var n = menu.items.length;
+    if (e.key === 'ArrowDown') to = (at + 1) % n;
+    else if (e.key === 'ArrowUp') to = (at + n - 1) % n;
+    else if (e.key === 'Home') to = 0;
+    else if (e.key === 'End') to = n - 1;
+    if (to < 0) return;
+    e.preventDefault();
+    menu.items[to].focus();
+  }
+
+  function choose(code) {
+    language.remember(code);
+    if (code === language.code) {
+      closeMenu(true);
+      return;
+    }
+    var search = location.search.replace(/^\?/, '').split('&').filter(function (part) {
+      return part && !/^lang=/.test(part);
+    });
+    search.push('lang=' + encodeURIComponent(code));
+    location.replace(location.pathname + '?' + search.join('&') + location.hash);
+  }
+
   function build() {
     canvas = element('canvas', 'optik-picture');
     canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', 'Optische Bank mit Sammellinse');
+    canvas.setAttribute('aria-label', say('page.picture'));
     control = element('button', 'optik-fullscreen');
     control.type = 'button';
     control.hidden = true;
@@ -306,6 +491,7 @@ var optikPage = (function () {
     updateControl();
     document.body.appendChild(canvas);
     document.body.appendChild(control);
+    buildMenu();
   }
 
   function listen() {
@@ -386,15 +572,19 @@ var optikPage = (function () {
     ended = true;
     page.waiting = null;
     control.hidden = true;
+    if (menu) {
+      closeMenu(false);
+      menu.button.hidden = true;
+    }
     ending = element('div', 'optik-ending');
     ending.setAttribute('role', 'dialog');
     ending.setAttribute('aria-modal', 'true');
     ending.setAttribute('aria-labelledby', 'optik-ending-title');
     var box = element('div', 'optik-notice');
-    var title = element('h2', 'optik-notice-title', 'Programm beendet');
+    var title = element('h2', 'optik-notice-title', say('page.ended'));
     title.id = 'optik-ending-title';
     box.appendChild(title);
-    var again = element('button', 'optik-again', 'Neu starten');
+    var again = element('button', 'optik-again', say('page.restart'));
     again.type = 'button';
     again.addEventListener('click', function () { location.reload(); });
     // The notice keeps the focus: the page behind it is out of reach until it starts again.
@@ -419,25 +609,11 @@ var optikPage = (function () {
   // What went wrong, told by the runtime's reason for giving up, and what a teacher can do.
   // The first row whose pattern matches the reason applies.
   var failures = [
-    {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly',
-     text: 'Dieser Browser führt kein WebAssembly aus: es fehlt ihm, oder eine Einstellung ' +
-           '(z. B. eine Richtlinie der Schule) hat es abgeschaltet. Bitte einen aktuellen Browser ' +
-           'verwenden oder die IT-Betreuung bitten, WebAssembly für diese Seite zu erlauben.'},
-    {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy',
-     text: 'Eine Sicherheitsrichtlinie (des Browsers, der Schule oder der Lernplattform) ' +
-           'verbietet dieser Seite, das Programm (WebAssembly) auszuführen. Bitte die ' +
-           'IT-Betreuung bitten, WebAssembly für diese Seite zu erlauben, oder die Datei ' +
-           'optikbank.html direkt öffnen.'},
-    {pattern: /fetch|failed to load|404/i, cause: 'unreachable',
-     text: 'Die Programmdatei optikbank.wasm fehlt auf dem Server oder ist nicht erreichbar. ' +
-           'Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren oder die Datei ' +
-           'optikbank.html verwenden.'},
-    {pattern: /CompileError|LinkError|magic|section|wasm/i, cause: 'damaged',
-     text: 'Die Programmdatei ist beschädigt (unvollständig kopiert oder verändert). Bitte die ' +
-           'Dateien von optikbank noch einmal kopieren oder neu herunterladen.'},
-    {pattern: /[^]*/, cause: 'other',
-     text: 'Beim Start ist ein Fehler aufgetreten. Bitte die Seite neu laden; hilft das nicht, ' +
-           'die Dateien von optikbank noch einmal kopieren.'},
+    {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly', text: 'failure.noWasm'},
+    {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy', text: 'failure.policy'},
+    {pattern: /fetch|failed to load|404/i, cause: 'unreachable', text: 'failure.unreachable'},
+    {pattern: /CompileError|LinkError|magic|section|wasm/i, cause: 'damaged', text: 'failure.damaged'},
+    {pattern: /[^]*/, cause: 'other', text: 'failure.other'},
   ];
   var refusedByPolicy = false;
 
@@ -461,9 +637,9 @@ var optikPage = (function () {
     box.setAttribute('role', 'alert');
     box.dataset.cause = failure.cause;
     var notice = element('div', 'optik-notice');
-    notice.appendChild(element('h1', 'optik-notice-title', 'optikbank kann nicht starten'));
-    notice.appendChild(element('p', 'optik-failure-text', failure.text));
-    var again = element('button', 'optik-again', 'Neu laden');
+    notice.appendChild(element('h1', 'optik-notice-title', say('failure.title')));
+    notice.appendChild(element('p', 'optik-failure-text', say(failure.text) || say('failure.other')));
+    var again = element('button', 'optik-again', say('failure.reload'));
     again.type = 'button';
     again.addEventListener('click', function () { location.reload(); });
     notice.appendChild(again);
@@ -480,3 +656,5 @@ var optikPage = (function () {
 
 // The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
 Module['onAbort'] = optikPage.fail;
+// The program starts in the page's language.
+Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];

@@ -1,3 +1,71 @@
+// The page's language and the check that says so when the program's script does not run. The
+// build puts the texts' table (tools/pageTexts.py: optikLanguages, optikTextKeys, optikTexts)
+// in front of this, and leaves out the comment lines. Runs before the program's script, right
+// after the loading message.
+
+// The language: ?lang=xx (also xx-XX, xx_XX, any case), else the one remembered from an
+// earlier choice, else German. A ?lang= of no language the program has means German and is
+// not remembered. Storage may be refused (a page from the disk, a private window): the page
+// then forgets, and ?lang= still chooses.
+var optikLanguage = (function () {
+  'use strict';
+
+  var storageKey = 'optikbank.language';
+
+  function known(code) {
+    var part = String(code || '').toLowerCase().split(/[-_.@]/)[0];
+    for (var i = 0; i < optikLanguages.length; i++) {
+      if (optikLanguages[i].code === part) return optikLanguages[i];
+    }
+    return null;
+  }
+
+  function remembered() {
+    try {
+      return localStorage.getItem(storageKey);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function remember(code) {
+    try {
+      localStorage.setItem(storageKey, code);
+    } catch (e) {}
+  }
+
+  // The code is letters, so its escapes, right or wrong, are no language.
+  var asked = /[?&]lang=([^&#]*)/.exec(location.search);
+  var chosen = asked ? known(asked[1]) : known(remembered());
+  if (asked && chosen) remember(chosen.code);
+  chosen = chosen || optikLanguages[0];
+
+  var language = {code: chosen.code, rtl: chosen.rtl, languages: optikLanguages, remember: remember};
+  // The page's text in the language; German where a catalogue lacks it.
+  language.text = function (key) {
+    var at = optikTextKeys.indexOf(key);
+    if (at < 0) return '';
+    return optikTexts[chosen.code][at] || optikTexts.de[at];
+  };
+  // The page's lang and dir: its text sections and notices follow them; the picture never
+  // mirrors (it is placed by its own coordinates).
+  language.mark = function (element) {
+    element.setAttribute('lang', chosen.code);
+    if (chosen.rtl) element.setAttribute('dir', 'rtl');
+  };
+
+  language.mark(document.documentElement);
+  var description = document.querySelector('meta[name=description]');
+  if (description) description.setAttribute('content', language.text('page.description'));
+  // The site offers a manifest in each language; an installed copy starts in its language.
+  var manifest = document.querySelector('link[rel=manifest]');
+  if (manifest && chosen.code !== 'de') manifest.setAttribute('href', 'manifest-' + chosen.code + '.webmanifest');
+  // The German loading message is the page's own, from its first byte.
+  var loading = document.querySelector('#optik-start p');
+  if (loading && chosen.code !== 'de') loading.textContent = language.text('page.loading');
+  return language;
+})();
+
 addEventListener('load', function () {
   // The program's script did not run (missing, cut off or damaged): say so instead of loading.
   if (typeof optikPage !== 'undefined') return;
@@ -8,10 +76,8 @@ addEventListener('load', function () {
   var text = document.createElement('p');
   notice.className = 'optik-notice';
   title.className = 'optik-notice-title';
-  title.textContent = 'optikbank kann nicht starten';
-  text.textContent = site
-    ? 'Die Programmdatei optikbank.js fehlt auf dem Server oder ist beschädigt. Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren oder die Datei optikbank.html verwenden.'
-    : 'Die Datei optikbank.html ist unvollständig oder beschädigt. Bitte sie noch einmal kopieren oder neu herunterladen.';
+  title.textContent = optikLanguage.text('failure.title');
+  text.textContent = optikLanguage.text(site ? 'failure.noScript' : 'failure.pageDamaged');
   notice.appendChild(title);
   notice.appendChild(text);
   box.textContent = '';

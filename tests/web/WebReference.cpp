@@ -1,14 +1,18 @@
 // The pictures the browser program must show, rendered by the same program on the headless
-// backend after the same input, written as binary PPM files (800 x 600, RGB) into a folder.
-// Usage: web_reference <folder>
+// backend after the same input, written as binary PPM files (800 x 600, RGB) into a folder:
+// every reference in German, and the first picture in each language named after the folder
+// (first-tr.ppm), which the page shows for ?lang=tr.
+// Usage: web_reference <folder> [language code ...]
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -90,16 +94,29 @@ bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder> [language code ...]\n", argv[0]);
         return 2;
     }
+    const std::string folder = argv[1];
+    const auto write = [](const std::string& path, const Script& script) {
+        if (writePpm(path, headlessPicture(script))) return true;
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    };
     for (const Reference& reference : references) {
-        std::string path = std::string(argv[1]) + "/" + reference.name + ".ppm";
-        if (!writePpm(path, headlessPicture(reference.script))) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+        if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
+    }
+    for (int at = 2; at < argc; ++at) {
+        const std::optional<Language> language = languageForCode(argv[at]);
+        if (!language) {
+            std::fprintf(stderr, "no language %s\n", argv[at]);
+            return 2;
         }
+        chooseLanguage(*language);
+        const bool written = write(folder + "/first-" + argv[at] + ".ppm", [](HeadlessBackend&) {});
+        chooseLanguage(Language::de);
+        if (!written) return 1;
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // End to end in Firefox (Debian's firefox-esr), driven over WebDriver BiDi: for the single page
 // from file:// and the site from a loopback server, the first frame, a key and a touch tap,
-// each compared pixel for pixel with the headless render.
+// each compared pixel for pixel with the headless render; a page in Arabic by ?lang=ar.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 import * as h from './harness.mjs';
 
 h.requireOutputs();
-const reference = h.loadReferences();
+const reference = h.loadReferences(['ar']);
 
 let browser;
 let server;
@@ -82,6 +82,16 @@ for (const output of outputs) {
     });
   });
 }
+
+test('?lang=ar: the first frame is the headless Arabic one, the page right to left around it', async (t) => {
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  await page.setViewport({width: h.pageW, height: h.pageH, deviceScaleFactor: 1});
+  await page.goto(`${server.origin}/index.html?lang=ar`);
+  await waitForFrames(page, 1);
+  await expectShown(page, reference['first-ar'], 'first frame');
+  assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]), ['ar', 'rtl']);
+});
 
 // The keyboard alone, on the single page: Tab through the panel's buttons, Enter, Shift+Tab back,
 // Tab out past the last.

@@ -38,11 +38,12 @@ export function readPpm(buffer) {
   return {width: +header[1], height: +header[2], rgb: buffer.subarray(header[0].length)};
 }
 
-// The headless program's pictures, by name (see WebReference.cpp).
-export function loadReferences() {
+// The headless program's pictures, by name (see WebReference.cpp); for each language code
+// given also its first picture, as first-<code>.
+export function loadReferences(languages = []) {
   const folder = mkdtempSync(join(tmpdir(), 'optik-web-reference-'));
   try {
-    execFileSync(referenceTool, [folder]);
+    execFileSync(referenceTool, [folder, ...languages]);
     const pictures = {};
     for (const file of readdirSync(folder))
       pictures[file.replace(/\.ppm$/, '')] = readPpm(readFileSync(join(folder, file)));

@@ -1,7 +1,7 @@
 // End to end in WebKit (WebKitGTK's MiniBrowser, the engine family of Safari), driven over
 // WebDriver by Debian's WebKitWebDriver on a private X server: for the single page from file://
 // and the site from a loopback server, the first frame, a key and a touch tap, each compared
-// pixel for pixel with the headless render.
+// pixel for pixel with the headless render; a page in Turkish by ?lang=tr.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
@@ -12,7 +12,7 @@ import * as h from './harness.mjs';
 import {WebDriverSession} from './webdriver.mjs';
 
 h.requireOutputs();
-const reference = h.loadReferences();
+const reference = h.loadReferences(['tr']);
 
 const miniBrowser = process.env.OPTIK_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const children = [];
@@ -137,6 +137,18 @@ for (const output of outputs) {
     });
   });
 }
+
+test('?lang=tr: the first frame is the headless Turkish one', async (t) => {
+  const browser = await WebDriverSession.start(driver, {
+    'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+  });
+  t.after(() => browser.end());
+  await browser.setWindow(1000, 800);
+  await openPage(browser, `${server.origin}/index.html?lang=tr`);
+  const shown = h.readPng(await browser.elementScreenshot(await browser.find('canvas')));
+  assert.equal(h.sharpness(shown, reference['first-tr'], await browser.run('return optikPage.picture')), 'sharp');
+  assert.equal(await browser.run('return document.documentElement.lang'), 'tr');
+});
 
 // The keyboard alone, on the single page: Tab through the panel's buttons, Enter, Tab out past
 // the last. (Shift+Tab as WebKitWebDriver sends it moves no focus in MiniBrowser; Chromium and
