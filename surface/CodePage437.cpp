@@ -93,3 +93,13 @@ std::string utf8FromCp437(std::string_view cp437)
     }
     return utf8;
 }
+
+std::u16string codePointsOf(std::string_view utf8)
+{
+    std::u16string codePoints;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t codePoint = nextCodePoint(utf8, at);
+        if (codePoint <= 0xFFFF) codePoints.push_back(static_cast<char16_t>(codePoint));
+    }
+    return codePoints;
+}

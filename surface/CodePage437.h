@@ -16,3 +16,7 @@ std::string utf8FromCp437(std::string_view cp437);
 // Typed text as key bytes: each character as its one code page 437 byte; a character without
 // a byte in the code page, a control character and malformed UTF-8 are dropped.
 std::string cp437FromUtf8(std::string_view utf8);
+
+// UTF-8 text as its code points, for texts of the Basic Multilingual Plane (every text the
+// font can show); a character beyond it and malformed UTF-8 are dropped.
+std::u16string codePointsOf(std::string_view utf8);

@@ -3,16 +3,36 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "texts/Language.h"
 #include "texts/Phrases.h"
 
-struct Translation {
-    std::string_view spoken;      // UTF-8, reading order, lines parted by '\n'
-    std::u16string_view shown;    // code points as they stand on screen, lines parted by u'\n'
+// Where a translation stands in the two text arrays: its spoken form (UTF-8, reading order,
+// lines parted by '\n') and, for the picture, its shown form (code points as they stand on
+// screen, lines parted by u'\n'). An untranslated entry has no spoken form. A picture text
+// without a shown form stands on screen as it is spoken: its code points are the spoken form's.
+struct CatalogueEntry {
+    std::uint32_t spokenAt = 0;
+    std::uint32_t shownAt = 0;
+    std::uint16_t spokenLength = 0;
+    std::uint16_t shownLength = 0;
 };
 
-using LanguageCatalogue = std::array<Translation, phraseCount>;
+using LanguageCatalogue = std::array<CatalogueEntry, phraseCount>;
 
+extern const char catalogueSpoken[];
+extern const char16_t catalogueShown[];
 extern const std::array<LanguageCatalogue, languageCount - 1> catalogues;
+
+struct Translation {
+    std::string_view spoken;
+    std::u16string_view shown;
+};
+
+inline Translation translationOf(const CatalogueEntry& entry)
+{
+    return {{catalogueSpoken + entry.spokenAt, entry.spokenLength},
+            {catalogueShown + entry.shownAt, entry.shownLength}};
+}

@@ -1,5 +1,7 @@
 #include "texts/Phrases.h"
 
+#include <optional>
+
 #include "surface/CodePage437.h"
 #include "texts/Catalogue.h"
 
@@ -149,25 +151,33 @@ namespace {
 
 // The catalogue's entry, or none where the language is German or the entry is untranslated:
 // an untranslated text shows in German, as gettext does.
-const Translation* translation(Phrase phrase, Language language)
+std::optional<Translation> translation(Phrase phrase, Language language)
 {
-    if (language == Language::de) return nullptr;
-    const Translation& entry =
+    if (language == Language::de) return std::nullopt;
+    const CatalogueEntry& entry =
         catalogues[static_cast<std::size_t>(language) - 1][static_cast<std::size_t>(phrase)];
-    return entry.spoken.empty() ? nullptr : &entry;
+    if (entry.spokenLength == 0) return std::nullopt;
+    return translationOf(entry);
 }
 
 }  // namespace
 
 ShownText shownText(Phrase phrase, Language language)
 {
-    if (const Translation* entry = translation(phrase, language)) return {{}, entry->shown};
-    return {phraseSource(phrase).german, {}};
+    const auto entry = translation(phrase, language);
+    if (!entry) return {phraseSource(phrase).german, {}};
+    if (!entry->shown.empty() || phraseSource(phrase).cells == 0) return {{}, entry->shown};
+    // Decoded once per text and kept for the run: callers hold views of it.
+    static std::array<std::array<std::u16string, phraseCount>, languageCount - 1> decoded;
+    std::u16string& codePoints =
+        decoded[static_cast<std::size_t>(language) - 1][static_cast<std::size_t>(phrase)];
+    if (codePoints.empty()) codePoints = codePointsOf(entry->spoken);
+    return {{}, codePoints};
 }
 
 std::string spokenText(Phrase phrase, Language language)
 {
-    if (const Translation* entry = translation(phrase, language)) return std::string(entry->spoken);
+    if (const auto entry = translation(phrase, language)) return std::string(entry->spoken);
     return utf8FromCp437(phraseSource(phrase).german);
 }
 

@@ -4,6 +4,7 @@ tables it writes from the fixture catalogues in catalogues/, and what it refuses
 
     catalogueTest.py SOURCE_DIR
 """
+import ast
 import pathlib
 import re
 import subprocess
@@ -28,6 +29,37 @@ def run(command, poDir, out, *extra):
                            '--po-dir', str(poDir), '--out', str(out), *extra],
                           capture_output=True, text=True)
 
+
+
+def tableOf(text):
+    """Each (language, key) of generated tables as {"spoken", u"shown"}, or {} untranslated,
+    checking that every entry's offsets and lengths point at its own pieces."""
+    spoken = re.findall(r'^    ("(?:[^"\\]|\\.)*")  // (\S+) (\S+)$', text, re.M)
+    shown = {(code, key): piece for piece, code, key in
+             re.findall(r'^    (u"(?:[^"\\]|\\.)*")  // (\S+) (\S+)$', text, re.M)}
+    pieces = {(code, key): piece for piece, code, key in spoken}
+    rows = re.findall(r'^        \{(.*)\},  // (\S+)$', text, re.M)
+    codes = [c for c in catalogue.LANGUAGES for _ in range(len(rows) // len(catalogue.LANGUAGES))]
+    spokenAt, shownAt = {}, {}
+    at = 0
+    for piece, code, key in spoken:
+        spokenAt[code, key] = (at, len(ast.literal_eval('b' + piece)))
+        at += spokenAt[code, key][1]
+    at = 0
+    for (code, key), piece in shown.items():
+        shownAt[code, key] = (at, len(ast.literal_eval(piece[1:])))
+        at += shownAt[code, key][1]
+    table = {}
+    for code, (row, key) in zip(codes, rows):
+        if not row:
+            table[code, key] = '{}'
+            continue
+        spokenFrom, shownFrom, spokenLength, shownLength = map(int, row.split(', '))
+        assert (spokenFrom, spokenLength) == spokenAt[code, key], (code, key, row)
+        assert shownLength == shownAt.get((code, key), (0, 0))[1], (code, key, row)
+        assert shownLength == 0 or shownFrom == shownAt[code, key][0], (code, key, row)
+        table[code, key] = '{' + pieces[code, key] + ', ' + shown.get((code, key), 'u""') + '}'
+    return table
 
 class Reading(unittest.TestCase):
     def entries(self, text):
@@ -158,8 +190,8 @@ class FixtureTables(unittest.TestCase):
         self.assertIn('static_assert(phraseCount == 4,', text)
         rows = re.findall(r'^        (\{.*\}),  // (\S+)$', text, re.M)
         self.assertEqual(len(rows), 7 * 4)
-        table = {(code, key): row for code, (row, key) in zip(
-            [c for c in catalogue.LANGUAGES for _ in range(4)], rows)}
+        table = tableOf(text)
+        self.assertEqual(len(table), 7 * 4)
         # Arabic: UTF-8 as octal bytes for speech, presentation forms for the picture
         self.assertEqual(table['ar', 'fixture.caption'],
                          r'{"\330\247\331\204\330\271\330\257\330\263\330\251", '
@@ -173,7 +205,8 @@ class FixtureTables(unittest.TestCase):
                          r'{"\320\237\321\200\320\265\320\264\320\274\320\265\321\202 \"G\" '
                          r'\320\262\320\273\320\265\320\262\320\276\\", u""}')
         self.assertEqual(table['en', 'fixture.caption'], '{}')
-        self.assertEqual(table['uk', 'fixture.caption'], r'{"\320\233\321\226\320\275\320\267\320\260", u"\u041B\u0456\u043D\u0437\u0430"}')
+        # a left-to-right picture text that reads as it is spoken is kept once, as spoken
+        self.assertEqual(table['uk', 'fixture.caption'], r'{"\320\233\321\226\320\275\320\267\320\260", u""}')
 
     def test_the_glyphs_are_sorted_outside_code_page_437_and_named(self):
         text = self.makeGlyphs().read_text(encoding='ascii')
