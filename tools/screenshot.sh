@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png, the picture in README.md and the AppStream metadata: starts the
-# program on a private X server, waits until its first frame stands still, grabs the 800 x 600
-# window and ends the program with the key "e".
-# Usage: tools/screenshot.sh [BINARY]   (default build/optikbank; build it first)
+# Takes docs/screenshot.png, the picture in README.md and the AppStream metadata, or with a
+# language code docs/screenshot-xx.png of that language: starts the program on a private X
+# server, waits until its first frame stands still, grabs the 800 x 600 window and ends the
+# program with the key "e". The choice of language is remembered in a scratch folder only.
+# Usage: tools/screenshot.sh [BINARY [LANGUAGE]]   (default build/optikbank; build it first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 ensurePackages xvfb xdotool imagemagick
 source tools/xsession.sh
 binary=${1:-build/optikbank}
-output=docs/screenshot.png
+language=${2:-}
+output=docs/screenshot${language:+-$language}.png
 trap stopSession EXIT
 
 startXvfb 1024x768x24
-startProgram "$binary"
+XDG_CONFIG_HOME=$xsessionDir startProgram "$binary" ${language:+--lang "$language"}
 eval "$(xdotool getwindowgeometry --shell "$windowId")"   # sets X, Y, WIDTH, HEIGHT
 [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { echo "window is ${WIDTH}x$HEIGHT, not 800x600" >&2; exit 1; }
 

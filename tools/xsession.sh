@@ -2,7 +2,7 @@
 # Xvfb has no window manager, so the program's window sits at the top left corner and gets the
 # keyboard only when it is given the focus explicitly.
 #   startXvfb WxHxD      starts Xvfb on a free display, exports DISPLAY
-#   startProgram BINARY  starts the program, waits for its window, sets programPid and windowId
+#   startProgram BINARY [ARG...]  starts the program, waits for its window, sets programPid and windowId
 #   endProgram           sends the key "e" until the program ends; returns its exit status,
 #                        or 124 when it still runs after 10 tries
 #   stopSession          ends whatever of the above still runs (safe to call more than once)
@@ -30,7 +30,7 @@ startXvfb() {
 }
 
 startProgram() {
-    "$1" &
+    "$@" &
     programPid=$!
     local i
     for i in $(seq 150); do
