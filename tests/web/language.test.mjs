@@ -11,7 +11,8 @@ import {after, before, describe, test} from 'node:test';
 import * as h from './harness.mjs';
 
 h.requireOutputs();
-const reference = h.loadReferences(['tr', 'ar', 'pl', 'ru']);
+const everyLanguage = ['de', 'en', 'tr', 'uk', 'ru', 'pl', 'ar', 'fa'];
+const reference = h.loadReferences(everyLanguage);
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const names = ['Deutsch', 'English', 'Türkçe', 'Українська', 'Русский', 'Polski', 'العربية', 'فارسی'];
@@ -93,6 +94,19 @@ const focused = (page) => page.evaluate(() => {
 const menuOpen = (page) => page.$eval('#optik-languages', (list) => !list.hidden);
 
 describe('choosing by the address', () => {
+  // One frame per language: each one the program draws in the browser is the headless one.
+  test('every language\'s first frame on the single page is its headless frame', async (t) => {
+    const {page, problems} = await newPage(t);
+    for (const code of everyLanguage) {
+      await open(page, single(`?lang=${code}`));
+      assert.equal(h.difference(await shot(page), reference[`first-${code}`]), 'equal', code);
+      assert.equal((await pageState(page)).lang, code);
+    }
+    assert.notEqual(h.difference(reference['first-de'], reference['first-en']), 'equal', 'English draws German');
+    assert.deepEqual(problems, []);
+  });
+
+
   // The program draws and names its controls in the language the page gives it.
   for (const [query, code, url] of [['?lang=tr', 'tr', single], ['?lang=ar', 'ar', single],
                                     ['?lang=TR_tr', 'tr', site], ['?lang=ar-SA', 'ar', site]]) {
