@@ -656,5 +656,27 @@ var optikPage = (function () {
 
 // The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
 Module['onAbort'] = optikPage.fail;
+
+// The self-contained page carries its program deflated (optikPackedWasm, before this script):
+// unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
+// The site loads its program file as it is.
+if (typeof optikPackedWasm === 'string') {
+  Module['instantiateWasm'] = function (imports, receive) {
+    var text = atob(optikPackedWasm);
+    var packed = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+    var fallback = function () { return optikInflate(packed); };
+    var unpacked;
+    try {
+      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      unpacked = new Response(stream).arrayBuffer().catch(fallback);
+    } catch (e) {
+      unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
+    }
+    unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
+    return {};
+  };
+}
 // The program starts in the page's language.
 Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];

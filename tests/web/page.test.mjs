@@ -178,6 +178,58 @@ describe('the start', () => {
       assert.equal(await page.$eval('#optik-start', (e) => e.dataset.cause), cause, file);
     }
   });
+
+  // The single page carries its program deflated. Browsers without a decoder for raw DEFLATE
+  // (older Safari on school iPads among them) unpack it with the page's own; a damaged packed
+  // program is said to be damaged, not left loading.
+  test('the single page unpacks its program with or without the browser\'s decoder', async (t) => {
+    for (const decoder of ['DecompressionStream', 'none', 'gzip only']) {
+      const page = await newPage(t);
+      if (decoder === 'none') await page.evaluateOnNewDocument(() => { delete globalThis.DecompressionStream; });
+      if (decoder === 'gzip only') {
+        await page.evaluateOnNewDocument(() => {
+          const Native = globalThis.DecompressionStream;
+          globalThis.DecompressionStream = function (format) {
+            if (format !== 'gzip' && format !== 'deflate') throw new TypeError(`unsupported ${format}`);
+            return new Native(format);
+          };
+        });
+      }
+      let inflated = 0;
+      await page.exposeFunction('optikCountInflate', () => { inflated += 1; });
+      await page.evaluateOnNewDocument(() => {
+        let real;
+        Object.defineProperty(globalThis, 'optikInflate', {
+          configurable: true,
+          get: () => (real && ((data) => { globalThis.optikCountInflate(); return real(data); })),
+          set: (value) => { real = value; },
+        });
+      });
+      await page.goto(`file://${join(h.dist, 'optikbank.html')}`);
+      await waitForFrames(page);
+      assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal', decoder);
+      assert.equal(inflated, decoder === 'DecompressionStream' ? 0 : 1, `the page's own decoder used: ${decoder}`);
+    }
+  });
+
+  test('a damaged packed program in the single page is said to be damaged', async (t) => {
+    const folder = mkdtempSync(join(tmpdir(), 'optik-page-'));
+    t.after(() => rmSync(folder, {recursive: true, force: true}));
+    const html = readFileSync(join(h.dist, 'optikbank.html'), 'utf8');
+    const packed = /var optikPackedWasm = '([A-Za-z0-9+\/=]+)'/.exec(html);
+    assert.ok(packed, 'the page carries its program packed');
+    // Bytes in the middle of the deflated program changed: the decoder or the compiler refuses.
+    const middle = packed.index + packed[0].length / 2;
+    const damaged = html.slice(0, middle) + 'AAAAAAAAAAAAAAAA' + html.slice(middle + 16);
+    writeFileSync(join(folder, 'damaged.html'), damaged.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, ''));
+    for (const decoder of ['DecompressionStream', 'none']) {
+      const page = await newPage(t);
+      if (decoder === 'none') await page.evaluateOnNewDocument(() => { delete globalThis.DecompressionStream; });
+      await page.goto(`file://${join(folder, 'damaged.html')}`);
+      await page.waitForSelector('#optik-start.optik-failed', {timeout: failureMs});
+      assert.ok(['damaged', 'other'].includes(await page.$eval('#optik-start', (e) => e.dataset.cause)), decoder);
+    }
+  });
 });
 
 // --- the content security policy -------------------------------------------------------------
