@@ -296,7 +296,8 @@ XWindowId findWindow(const XServer& x, const std::string& title, pid_t pid, Mill
             XWindowAttributes attributes{};
             bool viewable = XGetWindowAttributes(display, children[i], &attributes)
                             && attributes.map_state == IsViewable;
-            if (viewable && titleOf(display, children[i]) == title && ownerOf(display, children[i]) == pid)
+            if (viewable && titleOf(display, children[i]) == title &&
+                (pid == 0 || ownerOf(display, children[i]) == pid))
                 found = children[i];
         }
         if (children) XFree(children);

@@ -94,8 +94,8 @@ private:
 
 using XWindowId = unsigned long;
 
-// The viewable top-level window titled title that the process pid owns (its _NET_WM_PID),
-// once it appears within timeout; 0 if none.
+// The viewable top-level window titled title that the process pid owns (its _NET_WM_PID), or
+// any process for pid 0, once it appears within timeout; 0 if none.
 XWindowId findWindow(const XServer& x, const std::string& title, pid_t pid, Millis timeout);
 
 // Pixels of a rectangle of the window as 0x00RRGGBB, row by row; empty when the window

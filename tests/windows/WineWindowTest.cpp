@@ -363,4 +363,42 @@ TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameAndTheChoiceIsRemembe
     expectFirstFrame({"/lang", "de"}, firstFrameIn(Language::de), "German chosen again");
 }
 
+// The window menu's "Sprache / Language" by keys alone, as a pupil without a mouse reaches it:
+// Alt+Space, Up to the last entry, Right into the list, Down to "Türkçe", Enter. The program
+// ends and starts anew in Turkish, which it remembers.
+TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosenLanguage)
+{
+    forget();
+    auto running = startUnderWine(*desktop, program);
+    const XServer& x = desktop->x();
+    XWindowId window = findWindow(x, "optikbank", running->pid(), patience);
+    ASSERT_NE(window, 0u) << running->errorOutput();
+    placeWindow(x, window, 0, 0, pageW, pageH);
+    const auto german = firstFrameIn(Language::de);
+    auto shown = waitForPicture(x, window, pageW, pageH, german, patience);
+    ASSERT_EQ(describeDifference(shown, german, pageW), "equal");
+    giveFocus(x, window);
+    const auto step = [&](const char* key) {
+        pressKey(x, key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    keyEvent(x, "Alt_L", true);
+    step("space");
+    keyEvent(x, "Alt_L", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (const char* key : {"Up", "Right", "Down", "Down", "Return"}) step(key);
+    EXPECT_EQ(running->waitExit(patience), 0) << "the German program closes";
+    window = findWindow(x, "optikbank", 0, patience);
+    ASSERT_NE(window, 0u) << "no program started anew";
+    placeWindow(x, window, 0, 0, pageW, pageH);
+    const auto turkish = firstFrameIn(Language::tr);
+    shown = waitForPicture(x, window, pageW, pageH, turkish, patience);
+    EXPECT_EQ(describeDifference(shown, turkish, pageW), "equal");
+    giveFocus(x, window);
+    pressKey(x, "e");
+    // Remembered: a start without a choice is Turkish.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    expectFirstFrame({}, turkish, "remembered from the menu");
+}
+
 }  // namespace
