@@ -35,6 +35,7 @@ constexpr int pageH = 600;
 // Generous: Wine's first program on a new wineserver starts Wine's own services first.
 constexpr Millis patience{30000};
 const std::string program = OPTIK_WINDOWS_DIST "/optikbank.exe";
+const std::string menuCommand = OPTIK_WINDOWS_BUILD "/tests/windows/optik_menu_command.exe";
 
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
@@ -363,9 +364,10 @@ TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameAndTheChoiceIsRemembe
     expectFirstFrame({"/lang", "de"}, firstFrameIn(Language::de), "German chosen again");
 }
 
-// The window menu's "Sprache / Language" by keys alone, as a pupil without a mouse reaches it:
-// Alt+Space, Up to the last entry, Right into the list, Down to "Türkçe", Enter. The program
-// ends and starts anew in Turkish, which it remembers.
+// The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
+// the menu sends it) ends the program, which starts anew in Turkish and remembers it. Opening
+// the menu with Alt+Space is left to real Windows (see the README's manual checks): Wine under
+// a bare X server does not open it for synthetic keys.
 TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosenLanguage)
 {
     forget();
@@ -377,16 +379,9 @@ TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosen
     const auto german = firstFrameIn(Language::de);
     auto shown = waitForPicture(x, window, pageW, pageH, german, patience);
     ASSERT_EQ(describeDifference(shown, german, pageW), "equal");
-    giveFocus(x, window);
-    const auto step = [&](const char* key) {
-        pressKey(x, key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    };
-    keyEvent(x, "Alt_L", true);
-    step("space");
-    keyEvent(x, "Alt_L", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    for (const char* key : {"Up", "Right", "Down", "Down", "Return"}) step(key);
+    const std::string turkishCommand = std::to_string(0x1000 + 16 * 2);
+    ASSERT_EQ(std::system(("DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                           turkishCommand).c_str()), 0);
     EXPECT_EQ(running->waitExit(patience), 0) << "the German program closes";
     window = findWindow(x, "optikbank", 0, patience);
     ASSERT_NE(window, 0u) << "no program started anew";
