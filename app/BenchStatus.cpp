@@ -13,20 +13,6 @@
 
 namespace {
 
-void appendUtf8(std::string& text, char32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
 std::string localNumber(const std::string& number)
 {
@@ -36,7 +22,7 @@ std::string localNumber(const std::string& number)
         if (c == '.')
             text += facts.decimalSign;
         else if (c >= '0' && c <= '9')
-            appendUtf8(text, facts.zeroDigit + static_cast<char32_t>(c - '0'));
+            appendUtf8(text, static_cast<char16_t>(facts.zeroDigit + static_cast<char32_t>(c - '0')));
         else
             text += c;
     }

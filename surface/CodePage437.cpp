@@ -74,22 +74,26 @@ std::string cp437FromUtf8(std::string_view utf8)
     return bytes;
 }
 
+void appendUtf8(std::string& utf8, char16_t codePoint)
+{
+    if (codePoint < 0x80) {
+        utf8 += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
+        utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
+        utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
 std::string utf8FromCp437(std::string_view cp437)
 {
     std::string utf8;
     for (char byte : cp437) {
         auto value = static_cast<unsigned char>(byte);
-        char32_t codePoint = value < 0x80 ? value : cp437UpperHalf[value - 0x80];
-        if (codePoint < 0x80) {
-            utf8 += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
-            utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
-            utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
+        appendUtf8(utf8, value < 0x80 ? static_cast<char16_t>(value) : cp437UpperHalf[value - 0x80]);
     }
     return utf8;
 }

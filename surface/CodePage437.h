@@ -10,6 +10,9 @@
 // have none: they are never typed text.
 int cp437ByteOf(char32_t codePoint);
 
+// One code point of the Basic Multilingual Plane (surrogates excepted) appended as UTF-8.
+void appendUtf8(std::string& utf8, char16_t codePoint);
+
 // Code page 437 text as UTF-8 (bytes below 0x20 and 0x7F as they are).
 std::string utf8FromCp437(std::string_view cp437);
 
