@@ -18,8 +18,6 @@ constexpr std::uint32_t keyMagenta = 0xFFFF00FF;  // the colour the transparent 
 constexpr int cellWidth = 8;
 constexpr int stampHeight = 15;  // pixel row 15 of a cell holds no letter and is never taken
 
-}  // namespace
-
 // The buffer is sized as (8 * len + 1) x 15 words: the 8 * len x 15 grabbed pixels plus room
 // for the image header in front of them. It lives only for this call.
 //
@@ -27,8 +25,6 @@ constexpr int stampHeight = 15;  // pixel row 15 of a cell holds no letter and i
 // window; the grab then copies nothing, the buffer keeps its zero header and the put draws
 // nothing. The same holds for the empty text, whose rectangle ends left of column 0. What
 // printText wraps or scrolls on the scratch page in those cases is never shown.
-namespace {
-
 template <typename Text>
 void stampCells(Text text, std::uint32_t foreground, std::uint32_t background, int targetPage,
                 int x, int y, bool transparent)
