@@ -57,7 +57,14 @@ buildMsi random.wxs "$scratch/old-random-1.0.0.msi"
 buildMsi previous.wxs "$scratch/previous-$previous.msi"
 
 mkdir -p "$(dirname "$WINEPREFIX")"
-timeout 120 wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
+# A wineserver still ending from an earlier prefix at this path has been seen to refuse the
+# first start: say what wineboot said, end any server of the prefix and try once more.
+if ! booted=$(timeout 120 wineboot --init 2>&1); then
+    echo "wineboot failed once: ${booted:0:400}" >&2
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    timeout 120 wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
+fi
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
 step=0
