@@ -1,0 +1,148 @@
+// The copy of the accessible model that a screen reader's layer reads on its own thread: what
+// a refresh reports, when the values are announced, requests from another thread, and the
+// controls' boxes on a scaled window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "app/KeyboardRoute.h"
+#include "furniture/Panel.h"
+#include "furniture/PanelFocus.h"
+#include "platform/common/AccessibleMirror.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+class Mirror : public StartedProgram {
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        mirror.setListener([this](unsigned changes) { heard.push_back(changes); });
+    }
+
+    // One pass with the keys of every queued request, as a backend hands them on.
+    void passWithRequests()
+    {
+        for (const AccessibleKey& key : mirror.takeKeys()) backend.typeKey(key.key, now());
+        passWithMouse(700, 200, noButton);
+    }
+
+    unsigned lastHeard() const { return heard.empty() ? 0u : heard.back(); }
+
+    AccessibleMirror mirror;
+    std::vector<unsigned> heard;
+};
+
+TEST_F(Mirror, TheFirstSettleLearnsTheValuesAndSaysNothing)
+{
+    mirror.refresh(true);
+    const AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.announcementSerial, 0u);
+    EXPECT_TRUE(screen.announcement.empty());
+    EXPECT_EQ(screen.status.substr(0, 19), "Gegenstandsweite g ");
+    EXPECT_EQ(screen.view.controls[0].name, "Info");
+    EXPECT_EQ(screen.texts[0], "Abbildung mit Linsen\n");
+    EXPECT_FALSE(lastHeard() & announced);
+}
+
+// A held key moves the values on every pass; they are said once, when the program comes to
+// rest, as all that changed since the last rest.
+TEST_F(Mirror, ValuesAreSaidOnceWhenTheySettle)
+{
+    mirror.refresh(true);
+    keyPass("g");
+    mirror.refresh(false);
+    keyPass("g");
+    mirror.refresh(false);
+    EXPECT_EQ(mirror.screen().announcementSerial, 0u);
+    mirror.refresh(true);
+    AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.announcementSerial, 1u);
+    EXPECT_EQ(screen.announcement, "Gegenstandsgr\u00f6\u00dfe G 26 mm, Bildgr\u00f6\u00dfe B 17,2 mm");
+    EXPECT_TRUE(lastHeard() & announced);
+    EXPECT_TRUE(lastHeard() & statusChanged);
+    heard.clear();
+    mirror.refresh(true);  // nothing moved since
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Mirror, AFocusMoveAndALimitAreReportedAsTheyHappen)
+{
+    mirror.refresh(true);
+    heard.clear();
+    mirror.request(AccessibleAction::focus, sizeUpButton);
+    passWithRequests();
+    mirror.refresh(false);
+    EXPECT_EQ(lastHeard(), focusChanged);
+    EXPECT_EQ(mirror.screen().view.focused, sizeUpButton);
+
+    setBench({bench.objectX, 140, bench.focalLength});  // the larger button's limit
+    mirror.refresh(false);
+    EXPECT_TRUE(lastHeard() & statesChanged);
+    EXPECT_FALSE(lastHeard() & focusChanged);
+}
+
+// Requests come from the layer's thread; each wakes the program, which then reads them as
+// keys in order: a press is a focus move and Enter.
+TEST_F(Mirror, RequestsFromAnotherThreadBecomeKeysInOrder)
+{
+    std::atomic<int> wakes = 0;
+    mirror.setWaker([&wakes] { ++wakes; });
+    std::thread layer([this] {
+        mirror.request(AccessibleAction::press, focalRightButton);
+        mirror.request(AccessibleAction::press, accessibleControlCount);  // no such control
+        mirror.request(AccessibleAction::focus, -1);
+    });
+    layer.join();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_TRUE(mirror.requestsWaiting());
+    const std::vector<AccessibleKey> keys = mirror.takeKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].key, focusKeyOf(focalRightButton));
+    EXPECT_EQ(keys[1].key, enterKey);
+    EXPECT_EQ(keys[2].key, escapeKey);
+    EXPECT_FALSE(mirror.requestsWaiting());
+    EXPECT_TRUE(mirror.takeKeys().empty());
+}
+
+TEST_F(Mirror, APressFromTheLayerActsAsTheKeyboardsPress)
+{
+    const Movable before = movable();
+    mirror.request(AccessibleAction::press, focalRightButton);
+    passWithRequests();
+    passWithMouse(700, 200, noButton);
+    EXPECT_EQ(movable().focalLength, before.focalLength + 2);  // one step, not two
+}
+
+struct BoxCase {
+    int outW, outH;
+    AccessibleBox page;
+    AccessibleBox expected;
+};
+
+// Whole output pixels that cover the page box, at the edges where rounding differs.
+TEST(OutputBox, CoversThePagePixelsOfTheBox)
+{
+    const BoxCase cases[] = {
+        {800, 600, {10, 20, 19, 29}, {10, 20, 19, 29}},          // 1:1
+        {1600, 1200, {10, 20, 19, 29}, {20, 40, 39, 59}},        // 2x
+        {1200, 900, {11, 11, 11, 12}, {16, 16, 17, 19}},         // 1.5x: half pixels widen
+        {1400, 900, {0, 0, 799, 599}, {100, 0, 1299, 899}},      // letterboxed left and right
+        {400, 300, {3, 3, 3, 3}, {1, 1, 1, 1}},                  // below 1x
+        {800, 600, {0, 0, -1, -1}, {0, 0, -1, -1}},              // empty stays empty
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outW << "x" << c.outH);
+        const AccessibleBox box = outputBoxOf(c.page, fitPicture(c.outW, c.outH, 800, 600), 800, 600);
+        EXPECT_EQ(box.left, c.expected.left);
+        EXPECT_EQ(box.top, c.expected.top);
+        EXPECT_EQ(box.right, c.expected.right);
+        EXPECT_EQ(box.bottom, c.expected.bottom);
+    }
+}
+
+}  // namespace
