@@ -19,7 +19,7 @@ bool isControl(int id) { return id >= 0 && id < panelControlCount; }
 
 void join(std::string& text, const std::string& part)
 {
-    if (!text.empty()) text += ", ";
+    if (!text.empty()) text += accessibleValueSeparator;
     text += part;
 }
 

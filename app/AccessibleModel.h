@@ -40,11 +40,13 @@ AccessibleView accessibleView();
 // an empty box.
 AccessibleControl accessibleControl(int id);
 
-// The bench's five values as a sentence ("Gegenstandsweite g 75 mm, Bildweite b 50 mm, ...",
+// The bench's five values as a sentence, joined by accessibleValueSeparator
+// ("Gegenstandsweite g 75 mm, Bildweite b 50 mm, ...",
 // of the last composed frame), and those of them that changed since the previous read, in
 // the same form ("Bildweite b 23,8 mm, Bildgröße B 2 mm"); empty when none did. The first
 // read after start-up counts every value as changed. Reading is the only thing that moves
 // "the previous read".
+inline constexpr std::string_view accessibleValueSeparator = ", ";
 struct AccessibleStatus {
     std::string text;
     std::string changed;

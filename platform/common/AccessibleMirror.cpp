@@ -1,6 +1,7 @@
 #include "platform/common/AccessibleMirror.h"
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -25,6 +26,18 @@ unsigned changesBetween(const AccessibleView& before, const AccessibleView& afte
     return changes;
 }
 
+std::vector<std::string> partsOf(std::string_view sentence)
+{
+    std::vector<std::string> parts;
+    while (!sentence.empty()) {
+        const std::size_t end = sentence.find(accessibleValueSeparator);
+        parts.emplace_back(sentence.substr(0, end));
+        if (end == std::string_view::npos) break;
+        sentence.remove_prefix(end + accessibleValueSeparator.size());
+    }
+    return parts;
+}
+
 // floor(a * b / c) and its ceiling, for non-negative a and b and positive c.
 long long floorOf(long long a, long long b, long long c) { return a * b / c; }
 long long ceilingOf(long long a, long long b, long long c) { return (a * b + c - 1) / c; }
@@ -43,17 +56,14 @@ void AccessibleMirror::setWaker(Waker waker)
     waker_ = std::move(waker);
 }
 
-void AccessibleMirror::refresh(bool settled)
+void AccessibleMirror::refresh()
 {
     // The model is read outside the lock: it belongs to this thread alone.
     AccessibleView view = accessibleView();
     std::array<std::string, 3> texts{accessibleText(AccessibleText::heading),
                                      accessibleText(AccessibleText::worksheet),
                                      accessibleText(AccessibleText::infoCard)};
-    // Only a settled refresh reads the values: a read moves the model's "previous read", which
-    // belongs to the announcements, and values still moving are not worth saying.
-    AccessibleStatus status;
-    if (settled) status = readAccessibleStatus();
+    std::string status = readAccessibleStatus().text;
 
     unsigned changes = 0;
     Listener listener;
@@ -65,21 +75,35 @@ void AccessibleMirror::refresh(bool settled)
             changes |= textsChanged;
             screen_.texts = std::move(texts);
         }
-        if (settled) {
-            if (status.text != screen_.status) {
-                changes |= statusChanged;
-                screen_.status = std::move(status.text);
-            }
-            if (primed_ && !status.changed.empty()) {
-                screen_.announcement = std::move(status.changed);
-                ++screen_.announcementSerial;
-                changes |= announced;
-            }
+        if (!primed_) {
+            said_ = startValues_ = status;
             primed_ = true;
+        }
+        if (status != screen_.status) {
+            changes |= statusChanged;
+            screen_.status = std::move(status);
         }
         listener = listener_;
     }
     if (changes && listener) listener(changes);
+}
+
+bool AccessibleMirror::settle()
+{
+    std::lock_guard guard(lock_);
+    if (screen_.status == said_) return false;
+    const std::vector<std::string> now = partsOf(screen_.status);
+    const std::vector<std::string> before = partsOf(said_);
+    std::string changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i < before.size() && now[i] == before[i]) continue;
+        if (!changed.empty()) changed += accessibleValueSeparator;
+        changed += now[i];
+    }
+    said_ = screen_.status;
+    screen_.announcement = said_ == startValues_ ? said_ : changed;
+    ++screen_.announcementSerial;
+    return true;
 }
 
 std::vector<AccessibleKey> AccessibleMirror::takeKeys()

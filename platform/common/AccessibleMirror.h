@@ -15,12 +15,17 @@
 #include "app/AccessibleModel.h"
 #include "platform/common/PictureFit.h"
 
+// The values count as settled when they have not changed for this long: longer than a held
+// button's pass (150 ms) and a keyboard's usual delay before it repeats (500 ms), so that a
+// hold is said once, at its end. The browser's layer keeps the same rule.
+inline constexpr int valuesSettleMs = 700;
+
 // What a screen reader can ask, as of the program's last refresh.
 struct AccessibleScreen {
     AccessibleView view;
-    std::string status;        // every value, as a sentence, as of the last settled refresh
-    // The values that changed, said once they settled after a change (see refresh); serial
-    // counts the announcements, so that a layer tells a new one from the last.
+    std::string status;        // every value, as a sentence
+    // The values that changed since the last announcement, said once they settled (see
+    // settle); serial counts the announcements, so that a layer tells a new one from the last.
     std::string announcement;
     std::uint32_t announcementSerial = 0;
     std::array<std::string, 3> texts;  // by AccessibleText: heading, worksheet, info card
@@ -31,9 +36,8 @@ enum AccessibleChange : unsigned {
     focusChanged = 1u << 0,         // the ring moved, came or went
     statesChanged = 1u << 1,        // a control turned enabled or disabled
     boxesChanged = 1u << 2,         // a control moved on the page (the panel was drawn)
-    statusChanged = 1u << 3,        // the values' sentence
-    announced = 1u << 4,            // a new announcement
-    textsChanged = 1u << 5,
+    statusChanged = 1u << 3,        // the values' sentence: the layer (re)starts its settle timer
+    textsChanged = 1u << 4,
 };
 
 class AccessibleMirror {
@@ -48,11 +52,13 @@ public:
     void setListener(Listener listener);
     void setWaker(Waker waker);
 
-    // Program's thread. Copies the model as it is now. settled: the program is about to wait
-    // for input with nothing left to do, so the values have come to rest; those that changed
-    // since the last settled refresh become the announcement. The first settled refresh only
-    // learns the values: at start a screen reader reads the window, not a change.
-    void refresh(bool settled);
+    // Program's thread. Copies the model as it is now. The first refresh learns the values
+    // without announcing them: at start a screen reader reads the window, not a change.
+    void refresh();
+    // The layer's thread, valuesSettleMs after the last refresh that reported statusChanged:
+    // the values that differ from those last announced become the announcement (all of them
+    // when they are back at the start), in their order. True when there is a new one.
+    bool settle();
     // Program's thread: the queued requests as the keys the program reads, in order.
     std::vector<AccessibleKey> takeKeys();
 
@@ -69,7 +75,9 @@ private:
     };
     mutable std::mutex lock_;
     AccessibleScreen screen_;
-    bool primed_ = false;  // a settled refresh has read the values
+    bool primed_ = false;         // a refresh has read the values
+    std::string said_;            // the values as last announced (or learnt at start)
+    std::string startValues_;
     std::vector<Request> requests_;
     Listener listener_;
     Waker waker_;

@@ -36,52 +36,75 @@ protected:
     std::vector<unsigned> heard;
 };
 
-TEST_F(Mirror, TheFirstSettleLearnsTheValuesAndSaysNothing)
+TEST_F(Mirror, TheFirstRefreshLearnsTheValuesAndSaysNothing)
 {
-    mirror.refresh(true);
+    mirror.refresh();
     const AccessibleScreen screen = mirror.screen();
-    EXPECT_EQ(screen.announcementSerial, 0u);
-    EXPECT_TRUE(screen.announcement.empty());
     EXPECT_EQ(screen.status.substr(0, 19), "Gegenstandsweite g ");
     EXPECT_EQ(screen.view.controls[0].name, "Info");
     EXPECT_EQ(screen.texts[0], "Abbildung mit Linsen\n");
-    EXPECT_FALSE(lastHeard() & announced);
+    EXPECT_FALSE(mirror.settle());
+    EXPECT_EQ(mirror.screen().announcementSerial, 0u);
+    EXPECT_TRUE(mirror.screen().announcement.empty());
 }
 
-// A held key moves the values on every pass; they are said once, when the program comes to
-// rest, as all that changed since the last rest.
-TEST_F(Mirror, ValuesAreSaidOnceWhenTheySettle)
+// Each step of a hold is reported, so that the layer restarts its timer; when it runs out,
+// everything that changed since the last announcement is said once, not just the last step.
+TEST_F(Mirror, ValuesAreSaidOnceWhenTheySettleWithAllThatChanged)
 {
-    mirror.refresh(true);
-    keyPass("g");
-    mirror.refresh(false);
-    keyPass("g");
-    mirror.refresh(false);
-    EXPECT_EQ(mirror.screen().announcementSerial, 0u);
-    mirror.refresh(true);
-    AccessibleScreen screen = mirror.screen();
-    EXPECT_EQ(screen.announcementSerial, 1u);
-    EXPECT_EQ(screen.announcement, "Gegenstandsgr\u00f6\u00dfe G 26 mm, Bildgr\u00f6\u00dfe B 17,2 mm");
-    EXPECT_TRUE(lastHeard() & announced);
-    EXPECT_TRUE(lastHeard() & statusChanged);
+    mirror.refresh();
     heard.clear();
-    mirror.refresh(true);  // nothing moved since
+    keyPass("g");  // G and B grow
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & statusChanged);
+    keyPass("l");  // the object moves left: g, b and B follow
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & statusChanged);
+    ASSERT_TRUE(mirror.settle());
+    const AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.announcementSerial, 1u);
+    // B grew with G and shrank with the move: back where it was said, so not news.
+    EXPECT_EQ(screen.announcement,
+              "Gegenstandsweite g 75,5 mm, Bildweite b 49,8 mm, Gegenstandsgr\u00f6\u00dfe G 25,5 mm");
+    EXPECT_FALSE(mirror.settle());  // nothing moved since
     EXPECT_EQ(mirror.screen().announcementSerial, 1u);
-    EXPECT_TRUE(heard.empty());
+}
+
+// A value that moved and came back is not news; back at the start, all five are said.
+TEST_F(Mirror, AValueBackWhereItWasIsNotSaidButTheStartIsSaidWhole)
+{
+    mirror.refresh();
+    const std::string start = mirror.screen().status;
+    // "g" grows the object by two steps of "k".
+    keyPass("g");
+    mirror.refresh();
+    keyPass("k");
+    keyPass("k");  // back
+    mirror.refresh();
+    EXPECT_FALSE(mirror.settle());
+
+    keyPass("g");
+    mirror.refresh();
+    ASSERT_TRUE(mirror.settle());
+    keyPass("k");
+    keyPass("k");
+    mirror.refresh();
+    ASSERT_TRUE(mirror.settle());
+    EXPECT_EQ(mirror.screen().announcement, start);
 }
 
 TEST_F(Mirror, AFocusMoveAndALimitAreReportedAsTheyHappen)
 {
-    mirror.refresh(true);
+    mirror.refresh();
     heard.clear();
     mirror.request(AccessibleAction::focus, sizeUpButton);
     passWithRequests();
-    mirror.refresh(false);
+    mirror.refresh();
     EXPECT_EQ(lastHeard(), focusChanged);
     EXPECT_EQ(mirror.screen().view.focused, sizeUpButton);
 
     setBench({bench.objectX, 140, bench.focalLength});  // the larger button's limit
-    mirror.refresh(false);
+    mirror.refresh();
     EXPECT_TRUE(lastHeard() & statesChanged);
     EXPECT_FALSE(lastHeard() & focusChanged);
 }
