@@ -177,13 +177,10 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         HWND window = tree->window_.load();
         if (element == root || !window) return S_OK;
         const PagePlacement place = tree->placement_();
-        AccessibleBox box{0, 0, place.pageW - 1, place.pageH - 1};
-        if (isButton()) box = control().box;
-        box = outputBoxOf(box, place.fit, place.pageW, place.pageH);
         POINT origin{0, 0};
-        if (box.right < box.left || !ClientToScreen(window, &origin)) return S_OK;
-        *rect = {static_cast<double>(origin.x + box.left), static_cast<double>(origin.y + box.top),
-                 static_cast<double>(box.right - box.left + 1), static_cast<double>(box.bottom - box.top + 1)};
+        if (ClientToScreen(window, &origin))
+            *rect = screenRectOf(isButton() ? control().box : AccessibleBox{0, 0, place.pageW - 1, place.pageH - 1},
+                                 place, origin);
         return S_OK;
     }
 
@@ -241,6 +238,14 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         return S_OK;
     }
 };
+
+UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT clientOrigin)
+{
+    const AccessibleBox out = outputBoxOf(box, place.fit, place.pageW, place.pageH);
+    if (out.right < out.left || out.bottom < out.top) return {};
+    return {static_cast<double>(clientOrigin.x + out.left), static_cast<double>(clientOrigin.y + out.top),
+            static_cast<double>(out.right - out.left + 1), static_cast<double>(out.bottom - out.top + 1)};
+}
 
 UiaTree::UiaTree(AccessibleMirror& mirror, std::function<PagePlacement()> placement)
     : mirror_(mirror), placement_(std::move(placement)), nodes_(new Node[elementCount])

@@ -22,6 +22,11 @@ struct PagePlacement {
     int pageH = 0;
 };
 
+// A box of the page (inclusive page pixels) as UI Automation's rectangle in screen pixels:
+// the whole output pixels that show it, for a client area whose top left lies at clientOrigin
+// on the screen. All zero for an empty box.
+UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT clientOrigin);
+
 class UiaTree {
 public:
     // The tree's elements, in the order a screen reader walks them.
