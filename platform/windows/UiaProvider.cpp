@@ -263,7 +263,7 @@ LRESULT UiaTree::answer(HWND window, WPARAM wParam, LPARAM lParam)
     return UiaReturnRawElementProvider(window, wParam, lParam, &nodes_[root]);
 }
 
-void UiaTree::raise(unsigned changes)
+void UiaTree::raise()
 {
     HWND window = window_.load();
     const AccessibleScreen screen = mirror_.screen();
@@ -284,7 +284,13 @@ void UiaTree::raise(unsigned changes)
             UiaRaiseAutomationEvent(button, UIA_AutomationFocusChangedEventId);
     }
     focused_ = screen.view.focused;
-    if (!listening || !(changes & announced) || screen.announcement.empty()) return;
+}
+
+void UiaTree::announce()
+{
+    HWND window = window_.load();
+    const std::string said = mirror_.screen().announcement;
+    if (!window || said.empty() || !UiaClientsAreListening()) return;
     // A notification says just what changed and drops an older one still waiting; before
     // Windows 10 1709 the live region is read instead. Not both: a screen reader would say it twice.
     static const auto notify = reinterpret_cast<UiaRaiseNotificationEventFunction>(reinterpret_cast<void*>(
@@ -293,7 +299,7 @@ void UiaTree::raise(unsigned changes)
         UiaRaiseAutomationEvent(&nodes_[status], UIA_LiveRegionChangedEventId);
         return;
     }
-    BSTR text = bstrOf(screen.announcement);
+    BSTR text = bstrOf(said);
     BSTR activity = SysAllocString(L"optikbank.values");
     notify(&nodes_[status], uiaNotificationActionCompleted, uiaProcessingMostRecent, text, activity);
     SysFreeString(activity);

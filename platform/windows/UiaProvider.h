@@ -50,8 +50,11 @@ public:
     // Any thread: UI Automation has asked for the tree since the start. Until then the window
     // raises no events and the program's thread sends it no news.
     bool asked() const { return window_.load() != nullptr; }
-    // The window's thread: tells listening clients what changed (AccessibleChange bits).
-    void raise(unsigned changes);
+    // The window's thread: tells listening clients where the focus ring went and which
+    // controls turned unavailable or available.
+    void raise();
+    // The window's thread: says the last announcement of the values to listening clients.
+    void announce();
 
     // The program's thread counts the refreshes that found it settled, for the self-test.
     void noteSettled() { ++settles_; }

@@ -542,7 +542,13 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         result = uia.answer(window, wParam, lParam);
         return result != 0;
     case accessibleMessage:
-        uia.raise(static_cast<unsigned>(wParam));
+        uia.raise();
+        if (wParam & announced) SetTimer(window, announceTimer, announceDelayMs, nullptr);
+        return true;
+    case WM_TIMER:
+        if (wParam != announceTimer) return false;
+        KillTimer(window, announceTimer);
+        uia.announce();
         return true;
     case endMessage:
         std::fflush(stdout);
