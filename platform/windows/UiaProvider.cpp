@@ -293,8 +293,7 @@ void UiaTree::announce()
     if (!window || said.empty() || !UiaClientsAreListening()) return;
     // A notification says just what changed and drops an older one still waiting; before
     // Windows 10 1709 the live region is read instead. Not both: a screen reader would say it twice.
-    static const auto notify = reinterpret_cast<UiaRaiseNotificationEventFunction>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"uiautomationcore.dll"), "UiaRaiseNotificationEvent")));
+    const auto notify = newer().raiseNotification;
     if (!notify) {
         UiaRaiseAutomationEvent(&nodes_[status], UIA_LiveRegionChangedEventId);
         return;

@@ -51,6 +51,8 @@ bool numberPadTypes(WPARAM virtualKey)
 
 NewerFunctions::NewerFunctions()
 {
+    if (HMODULE uiAutomation = GetModuleHandleW(L"uiautomationcore.dll"))
+        lookUp(raiseNotification, uiAutomation, "UiaRaiseNotificationEvent");
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (!user32) return;
     lookUp(getDpiForWindow, user32, "GetDpiForWindow");

@@ -37,6 +37,7 @@ struct NewerFunctions {
     BOOL(WINAPI* adjustWindowRectForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
     BOOL(WINAPI* getPointerType)(UINT32, POINTER_INPUT_TYPE*) = nullptr;
     BOOL(WINAPI* setProcessDpiContext)(HANDLE) = nullptr;
+    UiaRaiseNotificationEventFunction raiseNotification = nullptr;  // UIAutomationCore.dll
 
     NewerFunctions();
 };
