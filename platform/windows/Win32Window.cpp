@@ -51,6 +51,8 @@ bool numberPadTypes(WPARAM virtualKey)
 
 NewerFunctions::NewerFunctions()
 {
+    if (HMODULE uiAutomation = GetModuleHandleW(L"uiautomationcore.dll"))
+        lookUp(raiseNotification, uiAutomation, "UiaRaiseNotificationEvent");
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (!user32) return;
     lookUp(getDpiForWindow, user32, "GetDpiForWindow");
@@ -266,6 +268,19 @@ void WindowsBackend::Window::queueKey(std::string key, bool repeat)
     SetEvent(signals.inputArrived);
 }
 
+void WindowsBackend::Window::connectMirror()
+{
+    mirror.setListener([this](unsigned changes) {
+        if (uia.asked()) PostMessageW(shared.hwnd, accessibleMessage, changes, 0);
+    });
+    mirror.setWaker([this] {
+        std::lock_guard guard(shared.lock);
+        if (shared.keys.size() == keyQueueLimit) shared.keys.pop_front();
+        shared.keys.emplace_back(std::string(), false);  // where the requests go among the keys
+        noteInput();
+    });
+}
+
 void WindowsBackend::Window::noteInput()
 {
     ++shared.inputCount;
@@ -377,6 +392,24 @@ std::pair<int, int> WindowsBackend::Window::pageSize()
 {
     std::lock_guard guard(shared.lock);
     return {shared.pageW, shared.pageH};
+}
+
+PagePlacement WindowsBackend::Window::placement()
+{
+    std::lock_guard guard(shared.lock);
+    return {fitPicture(shared.clientW, shared.clientH, shared.pageW, shared.pageH), shared.pageW, shared.pageH};
+}
+
+void WindowsBackend::Window::startSelfTest(HWND window)
+{
+    static wchar_t report[MAX_PATH];
+    static HWND tested = nullptr;
+    if (tested || !signals.speaks || !GetEnvironmentVariableW(L"OPTIK_UIA_SELF_TEST", report, MAX_PATH)) return;
+    tested = window;
+    CreateThread(nullptr, 0, [](void* tree) -> DWORD {
+        static_cast<UiaTree*>(tree)->selfTest(tested, report);
+        return 0;
+    }, &uia, 0, nullptr);
 }
 
 void WindowsBackend::Window::clientResized(int width, int height)
@@ -504,6 +537,20 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         ShowWindow(window, SW_SHOWNORMAL);
         SetForegroundWindow(window);
         UpdateWindow(window);
+        startSelfTest(window);
+        return true;
+    case WM_GETOBJECT:
+        if (!signals.speaks) return false;
+        result = uia.answer(window, wParam, lParam);
+        return result != 0;
+    case accessibleMessage:
+        uia.raise();
+        if (wParam & announced) SetTimer(window, announceTimer, announceDelayMs, nullptr);
+        return true;
+    case WM_TIMER:
+        if (wParam != announceTimer) return false;
+        KillTimer(window, announceTimer);
+        uia.announce();
         return true;
     case endMessage:
         std::fflush(stdout);

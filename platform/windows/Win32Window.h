@@ -22,10 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/AccessibleMirror.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
 #include "platform/windows/LanguageMenu.h"
+#include "platform/windows/UiaProvider.h"
 #include "platform/windows/WindowsBackend.h"
 
 // --- the system's newer functions, where it has them --------------------------------------
@@ -35,6 +37,7 @@ struct NewerFunctions {
     BOOL(WINAPI* adjustWindowRectForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
     BOOL(WINAPI* getPointerType)(UINT32, POINTER_INPUT_TYPE*) = nullptr;
     BOOL(WINAPI* setProcessDpiContext)(HANDLE) = nullptr;
+    UiaRaiseNotificationEventFunction raiseNotification = nullptr;  // UIAutomationCore.dll
 
     NewerFunctions();
 };
@@ -47,6 +50,11 @@ inline constexpr UINT showMessage = WM_APP + 1;       // the program asks for th
 inline constexpr UINT endMessage = WM_APP + 2;        // the program ends; wParam is its status
 inline constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
 inline constexpr UINT followMonitorMessage = WM_APP + 4;  // fullscreen: cover the window's screen again
+inline constexpr UINT accessibleMessage = WM_APP + 5;  // the mirror changed; wParam: AccessibleChange bits
+// The values are said once no new announcement came for this long, as in the browser: the steps
+// of a held key are not each said.
+inline constexpr UINT_PTR announceTimer = 1;
+inline constexpr UINT announceDelayMs = 700;
 // The window is made for this page before the program asks for it, so that the system's
 // window set-up runs while the program draws its first frame; open adjusts it to the page
 // the program asks for.
@@ -65,6 +73,7 @@ struct WindowsBackend::Window {
         HANDLE windowReady = nullptr;   // the window exists (or could not be made)
         HANDLE inputArrived = nullptr;  // a key or pointer change was queued
         HANDLE resized = nullptr;       // the client area changed size: the picture is scaled anew
+        bool speaks = false;            // screen readers are answered (speakToScreenReaders)
     };
 
     // What both threads touch. Only under lock, except where a field's comment names a sole
@@ -81,7 +90,9 @@ struct WindowsBackend::Window {
         std::wstring title;
         // Written by both threads.
         bool configurePending = false;  // open asked before the window existed
-        std::deque<std::pair<std::string, bool>> keys;  // each with its auto-repeat mark
+        // Each with its auto-repeat mark; an empty key marks where a screen reader's requests
+        // came, which the mirror holds.
+        std::deque<std::pair<std::string, bool>> keys;
         int inputCount = 0;             // input messages not yet taken by the program
         PointerTracker pointer;         // in client coordinates
         // Written by the window's thread alone.
@@ -131,6 +142,10 @@ struct WindowsBackend::Window {
     SharedState shared;
     WindowThreadState windowSide;
     ProgramThreadState programSide;
+    // Screen readers, when signals.speaks: the program's thread refreshes the mirror, UI
+    // Automation's threads and the window's read it through the tree. Each guards itself.
+    AccessibleMirror mirror;
+    UiaTree uia{mirror, [this] { return placement(); }};
 
     // --- main thread: creation -----------------------------------------------------------
 
@@ -198,6 +213,13 @@ struct WindowsBackend::Window {
 
     std::pair<int, int> pageSize();
 
+    // Where the page lies in the client area now; any thread.
+    PagePlacement placement();
+
+    // Once the first frame is shown: the tree's self-test, when OPTIK_UIA_SELF_TEST names a
+    // file for its report.
+    void startSelfTest(HWND window);
+
     // Tells the program's thread when the size changes, which then scales the picture anew.
     void clientResized(int width, int height);
 
@@ -251,8 +273,13 @@ struct WindowsBackend::Window {
     // handle it only waits out the time.
     bool waitFor(HANDLE handle, DWORD milliseconds);
 
-    // Moves queued keys into the buffer; true when any input arrived since the last call.
+    // Moves queued keys into the buffer, a screen reader's requests among them where they
+    // came; true when any input arrived since the last call.
     bool drain(KeyBuffer& buffer);
+
+    // Wires the mirror to the window: news goes to the window's thread, requests wake the
+    // program's thread like a key.
+    void connectMirror();
 
     // Sets the timer to fire once, milliseconds from now; false when it cannot.
     bool armTimer(int milliseconds);

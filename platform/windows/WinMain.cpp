@@ -37,6 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         menu.languages.push_back({std::string(facts.code), std::string(facts.ownName)});
     menu.current = languageFacts(language).code;
     window.offerLanguages(std::move(menu));
+    window.speakToScreenReaders();
     attachBackend(&window);
     setProgramName(programPath());
     return window.run(runProgram);

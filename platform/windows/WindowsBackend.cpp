@@ -73,7 +73,13 @@ void WindowsBackend::Window::requestShow()
 bool WindowsBackend::Window::drain(KeyBuffer& buffer)
 {
     std::lock_guard guard(shared.lock);
-    for (auto& [key, repeat] : shared.keys) buffer.push(std::move(key), repeat);
+    for (auto& [key, repeat] : shared.keys) {
+        if (!key.empty()) {
+            buffer.push(std::move(key), repeat);
+            continue;
+        }
+        for (AccessibleKey& request : mirror.takeKeys()) buffer.push(std::move(request.key), request.repeat);
+    }
     shared.keys.clear();
     bool any = shared.inputCount > 0;
     shared.inputCount = 0;
@@ -214,6 +220,12 @@ constexpr SIZE_T programStackBytes = 8u << 20;
 
 void WindowsBackend::offerLanguages(LanguageMenu menu) { window_->windowSide.languages = std::move(menu); }
 
+void WindowsBackend::speakToScreenReaders()
+{
+    window_->signals.speaks = true;
+    window_->connectMirror();
+}
+
 int WindowsBackend::run(void (*program)())
 {
     Window& w = *window_;
@@ -298,6 +310,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
     w.handOver(pixels.first(count));
     InvalidateRect(w.shared.hwnd, nullptr, FALSE);
     w.requestShow();
+    if (w.signals.speaks) w.mirror.refresh(false);
 }
 
 void WindowsBackend::takeEvents(KeyBuffer& keys)
@@ -309,7 +322,14 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     bool pressPending = false;
     bool buttonDown = w.buttonDown(pressPending);
     switch (w.programSide.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
-    case PollPacer::Pause::untilEvent: w.awaitInput(keys, INFINITE); break;
+    case PollPacer::Pause::untilEvent:
+        // Nothing left to do: the values have come to rest.
+        if (w.signals.speaks) {
+            w.mirror.refresh(true);
+            w.uia.noteSettled();
+        }
+        w.awaitInput(keys, INFINITE);
+        break;
     case PollPacer::Pause::moment:
         w.awaitInput(keys, heldButtonTickMs);
         w.programSide.pacer.slept();

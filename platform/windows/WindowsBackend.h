@@ -35,6 +35,9 @@ public:
     int run(void (*program)());
     // Before run: the languages the window's system menu offers.
     void offerLanguages(LanguageMenu menu);
+    // Before run: the window answers UI Automation (screen readers) from the program's
+    // accessible model, and takes their presses as keys.
+    void speakToScreenReaders();
 
     // Called on the program's thread.
     bool open(int width, int height, const std::string& title, std::string& why) override;

@@ -18,8 +18,9 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q '^Magic[[:space:]]*020b' <<<"$headers" || fail "not a 64-bit (PE32+) program"
 grep -q '^Subsystem[[:space:]]*00000002' <<<"$headers" || fail "not a Windows GUI program"
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'a-z' 'A-Z' | sort -u)
+# UIAUTOMATIONCORE (Windows 7 on) and OLEAUT32 (its strings and arrays): screen readers' UI Automation.
 for dll in $imports; do
-    case $dll in KERNEL32.DLL|USER32.DLL|GDI32.DLL|MSVCRT.DLL|WINMM.DLL) ;;
+    case $dll in KERNEL32.DLL|USER32.DLL|GDI32.DLL|MSVCRT.DLL|WINMM.DLL|UIAUTOMATIONCORE.DLL|OLEAUT32.DLL) ;;
         *) fail "imports $dll, which is not part of every Windows";; esac
 done
 sections=$(x86_64-w64-mingw32-objdump -h "$exe")

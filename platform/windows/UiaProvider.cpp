@@ -1,0 +1,392 @@
+#include "platform/windows/UiaProvider.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/windows/Win32Window.h"
+
+namespace {
+
+HRESULT integer(VARIANT* value, long number)
+{
+    value->vt = VT_I4;
+    value->lVal = number;
+    return S_OK;
+}
+
+HRESULT truth(VARIANT* value, bool yes)
+{
+    value->vt = VT_BOOL;
+    value->boolVal = yes ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+BSTR bstrOf(const std::string& utf8)
+{
+    const std::wstring wide = wideFromUtf8(utf8);
+    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+std::string utf8Of(BSTR text)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back();
+    return utf8;
+}
+
+// A text's lines as one name: a screen reader reads a name as a sentence, not as lines.
+std::string flowing(std::string lines)
+{
+    for (char& c : lines)
+        if (c == '\n') c = ' ';
+    while (!lines.empty() && lines.back() == ' ') lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+// One element of the tree. The nodes live as long as the process, so counting references
+// is left out; they hold nothing that changes, and read the mirror on each call.
+struct UiaTree::Node final : IRawElementProviderSimple,
+                             IRawElementProviderFragment,
+                             IRawElementProviderFragmentRoot,
+                             IInvokeProvider {
+    UiaTree* tree = nullptr;
+    int element = root;
+
+    bool isButton() const { return element >= firstButton && element < status; }
+    int position() const { return element - firstButton; }
+    Node* node(int which) const { return &tree->nodes_[which]; }
+    AccessibleControl control() const { return tree->mirror_.screen().view.controls[position()]; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IRawElementProviderSimple))
+            *out = static_cast<IRawElementProviderSimple*>(this);
+        else if (iid == __uuidof(IRawElementProviderFragment))
+            *out = static_cast<IRawElementProviderFragment*>(this);
+        else if (iid == __uuidof(IRawElementProviderFragmentRoot) && element == root)
+            *out = static_cast<IRawElementProviderFragmentRoot*>(this);
+        else if (iid == __uuidof(IInvokeProvider) && isButton())
+            *out = static_cast<IInvokeProvider*>(this);
+        else
+            return E_NOINTERFACE;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    // --- IRawElementProviderSimple --------------------------------------------------------
+
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override
+    {
+        *options = ProviderOptions_ServerSideProvider;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** out) override
+    {
+        *out = pattern == UIA_InvokePatternId && isButton() ? static_cast<IInvokeProvider*>(this) : nullptr;
+        return S_OK;
+    }
+
+    // The root leaves its properties to the window's own provider (name, type, place).
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override
+    {
+        value->vt = VT_EMPTY;
+        if (element == root) return S_OK;
+        const AccessibleScreen screen = tree->mirror_.screen();
+        std::string name;
+        long type = UIA_TextControlTypeId;
+        if (isButton()) {
+            const AccessibleControl& control = screen.view.controls[position()];
+            name = control.name;
+            type = UIA_ButtonControlTypeId;
+            switch (property) {
+            case UIA_IsEnabledPropertyId: return truth(value, control.enabled);
+            case UIA_HasKeyboardFocusPropertyId:
+                return truth(value, control.focused && GetForegroundWindow() == tree->window_.load());
+            case UIA_IsKeyboardFocusablePropertyId: return truth(value, true);
+            default: break;
+            }
+        } else if (element == status) {
+            // What was said last; before the first change, every value.
+            name = screen.announcement.empty() ? screen.status : screen.announcement;
+            if (property == UIA_LiveSettingPropertyId) return integer(value, uiaLivePolite);
+        } else {
+            name = flowing(screen.texts[element == heading ? 0 : element == worksheet ? 1 : 2]);
+            if (element == heading && property == UIA_HeadingLevelPropertyId) return integer(value, uiaHeadingLevel1);
+        }
+        if (property == UIA_ControlTypePropertyId) return integer(value, type);
+        if (property == UIA_NamePropertyId) {
+            value->bstrVal = bstrOf(name);
+            value->vt = VT_BSTR;
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override
+    {
+        *out = nullptr;
+        HWND window = tree->window_.load();
+        return element == root && window ? UiaHostProviderFromHwnd(window, out) : S_OK;
+    }
+
+    // --- IRawElementProviderFragment ------------------------------------------------------
+
+    HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction, IRawElementProviderFragment** out) override
+    {
+        int to = -1;
+        const bool child = element != root;
+        switch (direction) {
+        case NavigateDirection_Parent: to = child ? root : -1; break;
+        case NavigateDirection_NextSibling: to = child && element + 1 < elementCount ? element + 1 : -1; break;
+        case NavigateDirection_PreviousSibling: to = child && element > heading ? element - 1 : -1; break;
+        case NavigateDirection_FirstChild: to = child ? -1 : heading; break;
+        case NavigateDirection_LastChild: to = child ? -1 : elementCount - 1; break;
+        }
+        *out = to < 0 ? nullptr : static_cast<IRawElementProviderFragment*>(node(to));
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** out) override
+    {
+        *out = nullptr;
+        if (element == root) return S_OK;  // the window's own
+        *out = SafeArrayCreateVector(VT_I4, 0, 2);
+        if (!*out) return E_OUTOFMEMORY;
+        LONG* ids = nullptr;
+        SafeArrayAccessData(*out, reinterpret_cast<void**>(&ids));
+        ids[0] = uiaAppendRuntimeId;
+        ids[1] = element;
+        SafeArrayUnaccessData(*out);
+        return S_OK;
+    }
+
+    // In physical screen pixels: a button where its focus ring is drawn, the texts over the
+    // whole picture (the model has no places for them).
+    HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* rect) override
+    {
+        *rect = {};
+        HWND window = tree->window_.load();
+        if (element == root || !window) return S_OK;
+        const PagePlacement place = tree->placement_();
+        POINT origin{0, 0};
+        if (ClientToScreen(window, &origin))
+            *rect = screenRectOf(isButton() ? control().box : AccessibleBox{0, 0, place.pageW - 1, place.pageH - 1},
+                                 place, origin);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE SetFocus() override
+    {
+        if (isButton()) tree->mirror_.request(AccessibleAction::focus, control().id);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** out) override
+    {
+        *out = node(root);
+        return S_OK;
+    }
+
+    // --- IRawElementProviderFragmentRoot --------------------------------------------------
+
+    HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** out) override
+    {
+        *out = nullptr;
+        for (int which = firstButton; which < status; ++which) {
+            UiaRect rect{};
+            node(which)->get_BoundingRectangle(&rect);
+            if (x >= rect.left && y >= rect.top && x < rect.left + rect.width && y < rect.top + rect.height)
+                *out = node(which);
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment** out) override
+    {
+        *out = nullptr;
+        const AccessibleView view = tree->mirror_.screen().view;
+        for (int position = 0; position < accessibleControlCount; ++position)
+            if (view.focused >= 0 && view.controls[position].id == view.focused) *out = node(firstButton + position);
+        return S_OK;
+    }
+
+    // --- IInvokeProvider --------------------------------------------------------------------
+
+    // A press as focus and Enter give it. A control at its limit refuses, as UI Automation
+    // expects of a disabled one.
+    HRESULT STDMETHODCALLTYPE Invoke() override
+    {
+        const AccessibleControl pressed = control();
+        if (pressed.id < 0) return uiaNotAvailable;
+        if (!pressed.enabled) return uiaNotEnabled;
+        tree->mirror_.request(AccessibleAction::press, pressed.id);
+        return S_OK;
+    }
+};
+
+UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT clientOrigin)
+{
+    const AccessibleBox out = outputBoxOf(box, place.fit, place.pageW, place.pageH);
+    if (out.right < out.left || out.bottom < out.top) return {};
+    return {static_cast<double>(clientOrigin.x + out.left), static_cast<double>(clientOrigin.y + out.top),
+            static_cast<double>(out.right - out.left + 1), static_cast<double>(out.bottom - out.top + 1)};
+}
+
+UiaTree::UiaTree(AccessibleMirror& mirror, std::function<PagePlacement()> placement)
+    : mirror_(mirror), placement_(std::move(placement)), nodes_(new Node[elementCount])
+{
+    for (int which = 0; which < elementCount; ++which) {
+        nodes_[which].tree = this;
+        nodes_[which].element = which;
+    }
+}
+
+LRESULT UiaTree::answer(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<long>(lParam) != uiaRootObjectId) return 0;
+    window_.store(window);
+    return UiaReturnRawElementProvider(window, wParam, lParam, &nodes_[root]);
+}
+
+void UiaTree::raise()
+{
+    HWND window = window_.load();
+    const AccessibleScreen screen = mirror_.screen();
+    const bool listening = window && UiaClientsAreListening();
+    for (int position = 0; position < accessibleControlCount; ++position) {
+        const AccessibleControl& control = screen.view.controls[position];
+        Node* button = &nodes_[firstButton + position];
+        if (listening && control.enabled != enabled_[position]) {
+            VARIANT before{};
+            VARIANT after{};
+            truth(&before, enabled_[position]);
+            truth(&after, control.enabled);
+            UiaRaiseAutomationPropertyChangedEvent(button, UIA_IsEnabledPropertyId, before, after);
+        }
+        enabled_[position] = control.enabled;
+        if (listening && control.id >= 0 && control.id == screen.view.focused && focused_ != screen.view.focused &&
+            GetForegroundWindow() == window)
+            UiaRaiseAutomationEvent(button, UIA_AutomationFocusChangedEventId);
+    }
+    focused_ = screen.view.focused;
+}
+
+void UiaTree::announce()
+{
+    HWND window = window_.load();
+    const std::string said = mirror_.screen().announcement;
+    if (!window || said.empty() || !UiaClientsAreListening()) return;
+    // A notification says just what changed and drops an older one still waiting; before
+    // Windows 10 1709 the live region is read instead. Not both: a screen reader would say it twice.
+    const auto notify = newer().raiseNotification;
+    if (!notify) {
+        UiaRaiseAutomationEvent(&nodes_[status], UIA_LiveRegionChangedEventId);
+        return;
+    }
+    BSTR text = bstrOf(said);
+    BSTR activity = SysAllocString(L"optikbank.values");
+    notify(&nodes_[status], uiaNotificationActionCompleted, uiaProcessingMostRecent, text, activity);
+    SysFreeString(activity);
+    SysFreeString(text);
+}
+
+void UiaTree::selfTest(HWND window, const wchar_t* path)
+{
+    FILE* out = _wfopen(path, L"w");
+    if (!out) return;
+    auto say = [out](const std::string& line) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fflush(out);
+    };
+    auto settledAfter = [this](std::uint32_t before) {
+        while (settles_.load() == before) Sleep(5);
+    };
+    settledAfter(0);
+    // The way in that a client takes; it also turns the window's events on.
+    say(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(uiaRootObjectId)) ? "answered" : "not answered");
+
+    // The buttons as a client finds them: children of the root, with the Invoke pattern.
+    struct Button {
+        std::string name;
+        IRawElementProviderSimple* simple;
+        IInvokeProvider* invoke;
+    };
+    std::vector<Button> buttons;
+    IRawElementProviderFragment* child = nullptr;
+    nodes_[root].Navigate(NavigateDirection_FirstChild, &child);
+    auto property = [](IRawElementProviderSimple* simple, PROPERTYID id) {
+        VARIANT value{};
+        simple->GetPropertyValue(id, &value);
+        return value;
+    };
+    for (; child; child->Navigate(NavigateDirection_NextSibling, &child)) {
+        IRawElementProviderSimple* simple = nullptr;
+        IUnknown* pattern = nullptr;
+        IInvokeProvider* invoke = nullptr;
+        child->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple));
+        if (property(simple, UIA_ControlTypePropertyId).lVal != UIA_ButtonControlTypeId) continue;
+        simple->GetPatternProvider(UIA_InvokePatternId, &pattern);
+        if (pattern) pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke));
+        VARIANT name = property(simple, UIA_NamePropertyId);
+        buttons.push_back({utf8Of(name.bstrVal), simple, invoke});
+        SysFreeString(name.bstrVal);
+        if (!invoke) say("no Invoke: " + buttons.back().name);
+    }
+    if (buttons.empty() || !buttons.back().invoke) return;
+
+    auto press = [&](const Button& button) {
+        const std::uint32_t before = settles_.load();
+        const HRESULT result = button.invoke->Invoke();
+        if (result == S_OK) settledAfter(before);
+        return result;
+    };
+    // Each but the last ("Ende"), then the values.
+    for (std::size_t i = 0; i + 1 < buttons.size(); ++i) {
+        const HRESULT result = press(buttons[i]);
+        say("pressed " + buttons[i].name + (result == S_OK ? ": " : ": refused: ") + mirror_.screen().status);
+    }
+    say("presses done");
+
+    // The test names the control to press until it reaches its limit.
+    const std::wstring go = std::wstring(path) + L".go";
+    std::string limited;
+    for (int tries = 0; tries < 6000 && limited.empty(); ++tries, Sleep(20)) {
+        if (FILE* in = _wfopen(go.c_str(), L"rb")) {
+            char line[200] = {};
+            if (std::fgets(line, sizeof line, in)) limited = flowing(line);
+            std::fclose(in);
+        }
+    }
+    for (const Button& button : buttons) {
+        if (button.name != limited) continue;
+        int presses = 0;
+        while (presses < 100 && property(button.simple, UIA_IsEnabledPropertyId).boolVal == VARIANT_TRUE) {
+            press(button);
+            ++presses;
+        }
+        const std::string before = mirror_.screen().status;
+        const HRESULT result = press(button);
+        Sleep(300);
+        const bool acted = mirror_.requestsWaiting() || mirror_.screen().status != before;
+        say("at its limit after " + std::to_string(presses) + " presses: " + button.name +
+            (result == uiaNotEnabled && !acted ? ": refused" : ": not refused"));
+    }
+    say("ending with " + buttons.back().name);
+    std::fclose(out);
+    buttons.back().invoke->Invoke();
+}
