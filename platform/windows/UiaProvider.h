@@ -56,7 +56,8 @@ public:
     // The window's thread: says the last announcement of the values to listening clients.
     void announce();
 
-    // The program's thread counts the refreshes that found it settled, for the self-test.
+    // The program's thread counts the times it came to rest (about to wait for input), for
+    // the self-test.
     void noteSettled() { ++settles_; }
     // Invokes each button through its Invoke pattern, as a client would, once the program has
     // settled after each, and writes what happened to the file at path: the values after each

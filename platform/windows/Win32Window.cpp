@@ -545,12 +545,13 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         return result != 0;
     case accessibleMessage:
         uia.raise();
-        if (wParam & announced) SetTimer(window, announceTimer, announceDelayMs, nullptr);
+        // Each change of the values starts the wait anew: a hold is said once, at its end.
+        if (wParam & statusChanged) SetTimer(window, announceTimer, valuesSettleMs, nullptr);
         return true;
     case WM_TIMER:
         if (wParam != announceTimer) return false;
         KillTimer(window, announceTimer);
-        uia.announce();
+        if (mirror.settle()) uia.announce();
         return true;
     case endMessage:
         std::fflush(stdout);

@@ -51,10 +51,8 @@ inline constexpr UINT endMessage = WM_APP + 2;        // the program ends; wPara
 inline constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
 inline constexpr UINT followMonitorMessage = WM_APP + 4;  // fullscreen: cover the window's screen again
 inline constexpr UINT accessibleMessage = WM_APP + 5;  // the mirror changed; wParam: AccessibleChange bits
-// The values are said once no new announcement came for this long, as in the browser: the steps
-// of a held key are not each said.
+// Runs valuesSettleMs after the values last changed; then what changed is said.
 inline constexpr UINT_PTR announceTimer = 1;
-inline constexpr UINT announceDelayMs = 700;
 // The window is made for this page before the program asks for it, so that the system's
 // window set-up runs while the program draws its first frame; open adjusts it to the page
 // the program asks for.

@@ -310,7 +310,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
     w.handOver(pixels.first(count));
     InvalidateRect(w.shared.hwnd, nullptr, FALSE);
     w.requestShow();
-    if (w.signals.speaks) w.mirror.refresh(false);
+    if (w.signals.speaks) w.mirror.refresh();
 }
 
 void WindowsBackend::takeEvents(KeyBuffer& keys)
@@ -323,9 +323,9 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     bool buttonDown = w.buttonDown(pressPending);
     switch (w.programSide.pacer.beforeTake(!keys.empty(), pressPending, buttonDown)) {
     case PollPacer::Pause::untilEvent:
-        // Nothing left to do: the values have come to rest.
+        // Nothing left to do: the self-test's press has been taken.
         if (w.signals.speaks) {
-            w.mirror.refresh(true);
+            w.mirror.refresh();
             w.uia.noteSettled();
         }
         w.awaitInput(keys, INFINITE);
