@@ -8,6 +8,7 @@
 #include <atk-bridge.h>
 #include <atk/atk.h>
 #include <glib.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -155,6 +156,7 @@ struct AtspiLayer::State final : AtspiSource {
 
     static void run(std::shared_ptr<State> state)
     {
+        pthread_setname_np(pthread_self(), "atspi-layer");  // to be told apart in /proc
         state->tree = std::make_unique<AtspiTree>(state->title, *state);
         installRoot(state->tree->root());
         // Without an accessibility bus the bridge refuses, and the layer ends here.
