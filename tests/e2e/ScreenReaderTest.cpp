@@ -313,9 +313,9 @@ TEST_F(ScreenReaderTest, FocusFollowsTheKeysAndTheScreenReadersFocusMovesTheRing
 }
 
 // Where a button is: its extents are the window's place plus its ring's box, to the pixel:
-// the pixels that change when the ring comes are exactly the extents at 1:1, and lie within
-// them when the window is half as large again (the extents cover every output pixel that
-// shows part of the ring's box, as the scaling takes it).
+// the pixels that change when the ring comes are exactly the extents, at 1:1 and when the
+// window is half as large again (there the extents cover every output pixel that shows part
+// of the ring's box, as the scaling takes it).
 TEST_F(ScreenReaderTest, ExtentsAreTheRingsPixelsOnTheScreenAtOneToOneAndScaled)
 {
     const auto withoutRing = captureWhole();
@@ -372,17 +372,12 @@ TEST_F(ScreenReaderTest, ExtentsAreTheRingsPixelsOnTheScreenAtOneToOneAndScaled)
     scaled.y += windowY;
     const auto focused = find(t, "push button", focusedNames(t)[0]);
     ASSERT_TRUE(focused);
-    const Rect extents = extentsOf(*focused);
-    EXPECT_TRUE(scaled.x >= extents.x && scaled.y >= extents.y && scaled.x + scaled.width <= extents.x + extents.width
-                && scaled.y + scaled.height <= extents.y + extents.height)
-        << "ring pixels " << scaled << " outside the extents " << extents;
-    EXPECT_LE(extents.width - scaled.width, 2) << "extents " << extents << " far wider than the ring " << scaled;
-    EXPECT_LE(extents.height - scaled.height, 2) << "extents " << extents << " far taller than the ring " << scaled;
+    EXPECT_EQ(extentsOf(*focused), scaled) << "at 1.5 x, " << focusedNames(t)[0];
 }
 
 // The screen reader's press acts as the keyboard's press does (the focus onto the button, then
-// Enter): the same frame as the headless program after those keys, and, but for the ring, the
-// same as a real click on the button. Then the values that changed are said once.
+// Enter): the same frame as the headless program after those keys, and, but for the ring
+// that a keyboard's press leaves, the same as a real click on the button. Then the values that changed are said once.
 TEST_F(ScreenReaderTest, APressActsAsTheKeyboardsPressAndAsAClickAndTheChangeIsAnnounced)
 {
     client->listen();
@@ -410,13 +405,10 @@ TEST_F(ScreenReaderTest, APressActsAsTheKeyboardsPressAndAsAClickAndTheChangeIsA
     clickButton(*server, 1);
     const auto clicked = waitForPictureWhere(
         *server, window, pageW, pageH, [&](const auto& shown) { return shown != *firstFrame; }, patience);
-    // The click shows no ring: outside the ring's box the two frames are the same.
-    const Rect differ = differenceBox(pressed, clicked, pageW);
-    EXPECT_TRUE(differ.width == 0
-                || (differ.x >= focalUp.box.left && differ.y >= focalUp.box.top
-                    && differ.x + differ.width - 1 <= focalUp.box.right
-                    && differ.y + differ.height - 1 <= focalUp.box.bottom))
-        << "the press and the click differ at " << differ;
+    // The click shows no ring: the two frames differ in the ring's box and nowhere else.
+    const AccessibleBox& box = focalUp.box;
+    EXPECT_EQ(differenceBox(pressed, clicked, pageW),
+              (Rect{box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1}));
     EXPECT_NE(clicked, *firstFrame);
 }
 
