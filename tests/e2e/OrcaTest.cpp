@@ -156,11 +156,15 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
     placeWindow(*server, window, 0, 0, pageW, pageH);
     giveFocus(*server, window);
     {
-        // The program is on the bus before Orca looks.
+        // The program is on the bus, its frame the active window, before Orca looks.
         AtspiClient client(*bus, server->name());
+        auto ready = [&client] {
+            const auto tree = client.tree("optikbank");
+            return tree.size() > 1 && tree[1].role == "frame" && tree[1].has("active");
+        };
         const double deadline = secondsNow() + patience.count() / 1000.0;
-        while (client.tree("optikbank").size() < 10 && secondsNow() < deadline)
-            std::this_thread::sleep_for(Millis(50));
+        while (!ready() && secondsNow() < deadline) std::this_thread::sleep_for(Millis(50));
+        ASSERT_TRUE(ready()) << "the program's frame did not become active on the bus:\n" << client.lastTreeText();
     }
 
     ChildSettings orcaSettings;
