@@ -99,6 +99,10 @@ SessionBus::SessionBus()
         becomeChild();
         dup2(fds[1], 1);
         quiet(2);  // it complains that it may not raise its file limit
+        // What it starts (the accessibility bus) would mark a display it sees: none but the
+        // tests' own, which the clients name themselves.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
         execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
         _exit(127);
     }
