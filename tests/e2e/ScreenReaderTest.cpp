@@ -444,7 +444,8 @@ TEST_F(ScreenReaderTest, AButtonAtItsLimitIsNotEnabledAndItsPressChangesNothing)
 }
 
 // With the layer on its bus, an untouched program still sleeps: no wake-ups while idle, after
-// a press as before one.
+// a press as before one. (The bridge lets go of an object it handed out 16 s later, once: a
+// single wake-up of the layer's thread then, nothing that repeats.)
 TEST_F(ScreenReaderTest, IdleWithTheLayerTheProgramDoesNotWake)
 {
     EXPECT_TRUE(hasLayerThread(program->pid()));
