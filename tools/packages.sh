@@ -27,16 +27,20 @@ ensurePackages() {
 }
 
 # What building and running the program needs; python3, GNU FriBidi and gettext's msgfmt make
-# the translation tables, the desktop entry and the metadata from the catalogues at build time.
-buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 libfribidi0 gettext)
+# the translation tables, the desktop entry and the metadata from the catalogues at build time;
+# ATK and its bridge put the window on the accessibility bus.
+buildPackages=(cmake ninja-build g++ pkg-config libsdl2-dev python3 libfribidi0 gettext
+               libatk1.0-dev libatk-bridge2.0-dev)
 # What the tests need on top: test and benchmark libraries, the font sources (code page 437,
 # the other languages' extra glyphs), the catalogue checker, an X server,
 # real X input and window capture, desktop-file and metadata validators, packaging tools, the
-# package linter and the hardening check.
+# package linter and the hardening check; a session bus with the accessibility bus, a screen
+# reader's client library and Orca with a speech engine, for the screen-reader tests.
 testPackages=(googletest libgtest-dev libbenchmark-dev console-data console-setup-linux unifont
               gettext xvfb xdotool x11-utils
               x11-apps imagemagick desktop-file-utils appstream dpkg-dev file libx11-dev libxtst-dev
-              lintian devscripts)
+              lintian devscripts
+              dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher-espeak-ng)
 # The browser build and its tests: emscripten, the browsers, node (whose npm installs the pinned
 # driver), rsvg-convert for the site's icons.
 webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -24,6 +26,7 @@
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
+#include "platform/sdl/AtspiLayer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
 #include "platform/sdl/RealWindow.h"
@@ -164,6 +167,28 @@ std::string keyStringOfUsage(int usage, bool numLock, bool shift)
 
 // --- the window -------------------------------------------------------------------------
 
+// The screen-reader layer wakes the program by pushing an event of this type from its own
+// thread; closed before SDL ends, so that no push can meet SDL ending.
+struct LayerWake {
+    std::mutex lock;
+    bool open = true;
+    Uint32 type = 0;
+
+    void wake()
+    {
+        std::lock_guard guard(lock);
+        if (!open) return;
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    void close()
+    {
+        std::lock_guard guard(lock);
+        open = false;
+    }
+};
+
 struct SdlBackend::Window {
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
@@ -182,11 +207,17 @@ struct SdlBackend::Window {
     // turns touches into mouse events from its touch device; a finger gets the touch help.
     PointerTracker pointer;
     PollPacer pacer;
+    // The screen-reader layer, while the desktop has an accessibility bus; none otherwise.
+    std::unique_ptr<AtspiLayer> screenReader;
+    std::shared_ptr<LayerWake> layerWake;
 
     ~Window() { close(); }
 
     void close()
     {
+        if (layerWake) layerWake->close();
+        screenReader.reset();
+        layerWake.reset();
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -215,6 +246,7 @@ struct SdlBackend::Window {
         }
         if (event->type == SDL_RENDER_DEVICE_RESET) w->recreateTextures();
         if (event->type != SDL_WINDOWEVENT) return 0;
+        w->followPlace(event->window.event);
         switch (event->window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -227,6 +259,44 @@ struct SdlBackend::Window {
         default: break;
         }
         return 0;
+    }
+
+    // Starts the screen-reader layer when the desktop has a bus for one.
+    void startScreenReader(const std::string& title)
+    {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1)) return;
+        auto wake = std::make_shared<LayerWake>();
+        wake->type = type;
+        screenReader = AtspiLayer::start(title, [wake] { wake->wake(); });
+        if (screenReader) layerWake = std::move(wake);
+    }
+
+    // Tells the layer where the window is after a window event, and whether it has the keyboard.
+    void followPlace(Uint8 what)
+    {
+        if (!screenReader || !window || !renderer) return;
+        switch (what) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: break;
+        default: return;
+        }
+        WindowPlace place;
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.width, &place.height);
+        SDL_GetRendererOutputSize(renderer, &place.outW, &place.outH);
+        place.pageW = pageW;
+        place.pageH = pageH;
+        place.active = what == SDL_WINDOWEVENT_FOCUS_GAINED
+                       || (what != SDL_WINDOWEVENT_FOCUS_LOST
+                           && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+        screenReader->place(place);
     }
 
     bool createPageTexture()
@@ -322,6 +392,11 @@ struct SdlBackend::Window {
 
     void handle(const SDL_Event& event, KeyBuffer& keys)
     {
+        // A press or a focus move from the screen reader, as the keys it stands for.
+        if (layerWake && event.type == layerWake->type) {
+            for (AccessibleKey& key : screenReader->takeKeys()) keys.push(std::move(key.key), key.repeat);
+            return;
+        }
         switch (event.type) {
         case SDL_TEXTINPUT:
             // The text of the key down just before it, and a repeat when that was one.
@@ -475,6 +550,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
     }
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
+    w.startScreenReader(title);
     w.pacer = PollPacer{};
     return true;
 }
@@ -497,6 +573,7 @@ void SdlBackend::present(std::span<const std::uint32_t> pixels)
     w.multipleStale = true;
     w.showOnce();
     w.redraw();
+    if (w.screenReader) w.screenReader->refresh();
 }
 
 // Sleeps until the window's next event, or at most timeoutMs (-1: no limit), and takes it
@@ -519,7 +596,10 @@ void SdlBackend::takeEvents(KeyBuffer& keys)
     if (w.drain(keys)) w.pacer.eventArrived();
     switch (w.pacer.beforeTake(!keys.empty(), w.pointer.pressPending(), w.pointer.buttonDown())) {
     case PollPacer::Pause::untilEvent:
-        if (!w.needsRedraw) waitForEvent(w, keys, -1);
+        if (w.needsRedraw) break;
+        // The layer sees the model as the program leaves it to wait.
+        if (w.screenReader) w.screenReader->refresh();
+        waitForEvent(w, keys, -1);
         break;
     case PollPacer::Pause::moment:
         waitForEvent(w, keys, heldButtonTickMs);

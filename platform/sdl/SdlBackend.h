@@ -2,7 +2,8 @@
 // resizable desktop window (1:1 at 800 x 600, filling larger or smaller windows and the
 // screen in fullscreen with its aspect kept, letterboxed, sharp), turns keyboard events into code page 437 key strings and the
 // pointer into the surface's mouse state, and sleeps instead of spinning while the program
-// polls with nothing happening. SDL itself is seen only by SdlBackend.cpp.
+// polls with nothing happening. Where the desktop has an accessibility bus, the window is
+// published to screen readers (AtspiLayer.h). SDL itself is seen only by SdlBackend.cpp.
 #pragma once
 
 #include <cstdint>

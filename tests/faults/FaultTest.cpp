@@ -572,11 +572,12 @@ TEST_P(BadStart, SaysWhyInOneLineAndEndsWithStatusOne)
 
 using Env = std::pair<std::string, std::optional<std::string>>;
 
-// Below 24 MiB the system's loader cannot even map the program's libraries; it says so in
-// one line itself and ends with status 127, before the program runs.
+// Below 27 MiB the system's loader cannot even map the program's libraries (SDL's, and ATK's
+// with GLib for the screen-reader layer: about 26 MiB); it says so in one line itself and ends
+// with status 127, before the program runs.
 INSTANTIATE_TEST_SUITE_P(
     NotEnoughMemory, BadStart,
-    ::testing::Values(StartCase{"Limit24MiB", {{}, 24}, "not enough memory"},
+    ::testing::Values(StartCase{"Limit27MiB", {{}, 27}, "not enough memory"},
                       StartCase{"Limit64MiB", {{}, 64}, "not enough memory"},
                       StartCase{"Limit256MiB", {{}, 256}, "not enough memory"},
                       StartCase{"Limit416MiB", {{}, 416}, "not enough memory"},

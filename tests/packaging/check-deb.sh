@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the control fields and the file list of the built package: SDL2 comes in as a
-# dependency derived from the linked libraries, and the program, desktop entry, icons,
+# Checks the control fields and the file list of the built package: SDL2 and ATK come in as
+# dependencies derived from the linked libraries, and the program, desktop entry, icons,
 # metadata and copyright land where a desktop and a software centre look for them.
 # Usage: check-deb.sh OUTDIR
 set -euo pipefail
@@ -18,6 +18,9 @@ expectField Package '^optikbank$'
 expectField Section '^education$'
 expectField Depends '(^|, )libsdl2-2\.0-0( |,|$)'
 expectField Depends '(^|, )libc6( |,|$)'
+# The screen-reader layer's libraries, derived from the links as SDL2's is.
+expectField Depends '(^|, )libatk1\.0-0( |,|$)'
+expectField Depends '(^|, )libatk-bridge2\.0-0( |,|$)'
 expectField Maintainer '@example\.org>$'
 
 files=$(dpkg-deb --contents "$deb" | awk '{print $1, $NF}')

@@ -1,0 +1,240 @@
+// The layer's thread and its bridge to the bus. The thread owns GLib's default main context:
+// it builds the objects, hands ATK's root to atk-bridge and runs the loop, in which the bridge
+// answers the bus and every ATK object is asked and told. The program's thread never runs
+// that context: it hands news over by attaching an idle source to it (which wakes the loop),
+// never by calling in, so that no ATK code ever runs on two threads.
+#include "platform/sdl/AtspiLayer.h"
+
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <glib.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "platform/common/AccessibleMirror.h"
+#include "platform/common/PictureFit.h"
+#include "platform/sdl/AtspiNodes.h"
+
+namespace {
+
+// A change bit of its own beside AccessibleChange's: the window's place.
+constexpr unsigned placeMoved = 1u << 31;
+
+// How long stopping waits for the layer's thread to end its loop; a thread still busy with
+// the bus after that is left to end with the process.
+constexpr auto stopPatience = std::chrono::milliseconds(250);
+
+bool isSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Whether the desktop has a session bus that the bridge can reach without starting one: with
+// no address at all, the D-Bus library would launch a bus of its own for the X display.
+bool sessionBusThere()
+{
+    if (isSet("AT_SPI_BUS_ADDRESS") || isSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (!isSet("XDG_RUNTIME_DIR")) return false;
+    std::error_code error;
+    return std::filesystem::is_socket(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "bus", error);
+}
+
+bool bridgeRefused()
+{
+    const char* value = std::getenv("NO_AT_BRIDGE");
+    return value && std::string_view(value) == "1";
+}
+
+// ATK's root and the toolkit's name, asked by the bridge through AtkUtil.
+AtkObject* rootObject = nullptr;
+
+AtkObject* getRoot() { return rootObject; }
+const gchar* toolkitName() { return "optikbank"; }
+const gchar* toolkitVersion() { return "1"; }
+
+void installRoot(AtkObject* root)
+{
+    rootObject = root;
+    auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+    util->get_root = getRoot;
+    util->get_toolkit_name = toolkitName;
+    util->get_toolkit_version = toolkitVersion;
+}
+
+}  // namespace
+
+ScreenRect screenRectOf(const AccessibleBox& page, const WindowPlace& place)
+{
+    if (page.right < page.left || page.bottom < page.top || place.outW <= 0 || place.outH <= 0
+        || place.width <= 0 || place.height <= 0 || place.pageW <= 0 || place.pageH <= 0)
+        return {place.x, place.y, 0, 0};
+    const PictureFit fit = fitPicture(place.outW, place.outH, place.pageW, place.pageH);
+    const AccessibleBox out = outputBoxOf(page, fit, place.pageW, place.pageH);
+    // Output pixels to window coordinates (they differ on a HiDPI screen): from the first
+    // coordinate at or before the box's first pixel to the first at or after its end.
+    auto before = [](long long at, int window, int output) { return static_cast<int>(at * window / output); };
+    auto after = [](long long at, int window, int output) {
+        return static_cast<int>((at * window + output - 1) / output);
+    };
+    const int left = before(out.left, place.width, place.outW);
+    const int top = before(out.top, place.height, place.outH);
+    const int right = after(out.right + 1LL, place.width, place.outW);
+    const int bottom = after(out.bottom + 1LL, place.height, place.outH);
+    return {place.x + left, place.y + top, right - left, bottom - top};
+}
+
+struct AtspiLayer::State final : AtspiSource {
+    AccessibleMirror mirror;
+    std::string title;
+    mutable std::mutex placeLock;
+    WindowPlace current;
+    std::atomic<unsigned> pending{0};  // changes not yet handed to the objects
+    std::atomic<bool> live{true};      // false once the bridge failed or the layer stops
+    GMainContext* context = g_main_context_default();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    std::unique_ptr<AtspiTree> tree;   // the layer's thread's alone
+    GSource* settleTimer = nullptr;    // the layer's thread's alone: runs once the values rest
+    bool bridged = false;
+    std::promise<void> ended;
+
+    ~State() override
+    {
+        tree.reset();
+        g_main_loop_unref(loop);
+    }
+
+    AccessibleScreen screen() const override { return mirror.screen(); }
+    WindowPlace windowPlace() const override
+    {
+        std::lock_guard guard(placeLock);
+        return current;
+    }
+    void request(AccessibleAction action, int control) override { mirror.request(action, control); }
+
+    // Any thread: runs what on the layer's thread, in its loop.
+    void onLayerThread(GSourceFunc what)
+    {
+        GSource* source = g_idle_source_new();
+        g_source_set_callback(source, what, this, nullptr);
+        g_source_attach(source, context);
+        g_source_unref(source);
+    }
+
+    // The program's thread: news for the objects. One delivery is on its way at a time; it
+    // takes every change that came before it runs.
+    void post(unsigned changes)
+    {
+        if (!live.load() || changes == 0) return;
+        if (pending.fetch_or(changes) == 0) onLayerThread(&State::deliver);
+    }
+
+    static gboolean deliver(gpointer data)
+    {
+        State& state = *static_cast<State*>(data);
+        const unsigned changes = state.pending.exchange(0);
+        if (state.tree) {
+            if (changes & placeMoved) state.tree->placeChanged();
+            if (changes & ~placeMoved) state.tree->follow(changes & ~placeMoved);
+        }
+        // Each change of the values starts the wait anew: a hold is said once, at its end.
+        if (changes & statusChanged) state.restartSettleTimer();
+        return G_SOURCE_REMOVE;
+    }
+
+    void stopSettleTimer()
+    {
+        if (!settleTimer) return;
+        g_source_destroy(settleTimer);
+        g_source_unref(settleTimer);
+        settleTimer = nullptr;
+    }
+
+    void restartSettleTimer()
+    {
+        stopSettleTimer();
+        settleTimer = g_timeout_source_new(valuesSettleMs);
+        g_source_set_callback(settleTimer, &State::valuesRested, this, nullptr);
+        g_source_attach(settleTimer, context);
+    }
+
+    static gboolean valuesRested(gpointer data)
+    {
+        State& state = *static_cast<State*>(data);
+        g_source_unref(state.settleTimer);  // the loop lets go of it as this returns
+        state.settleTimer = nullptr;
+        if (state.mirror.settle() && state.tree) state.tree->follow(statusChanged);
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean quit(gpointer data)
+    {
+        g_main_loop_quit(static_cast<State*>(data)->loop);
+        return G_SOURCE_REMOVE;
+    }
+
+    static void run(std::shared_ptr<State> state)
+    {
+        pthread_setname_np(pthread_self(), "atspi-layer");  // to be told apart in /proc
+        state->tree = std::make_unique<AtspiTree>(state->title, *state);
+        installRoot(state->tree->root());
+        // Without an accessibility bus the bridge refuses, and the layer ends here.
+        state->bridged = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+        if (!state->bridged) state->live = false;
+        if (state->live) g_main_loop_run(state->loop);
+        state->stopSettleTimer();
+        if (state->bridged) atk_bridge_adaptor_cleanup();
+        state->tree.reset();
+        state->ended.set_value();
+    }
+};
+
+AtspiLayer::AtspiLayer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<AtspiLayer> AtspiLayer::start(const std::string& title, Waker waker)
+{
+    if (bridgeRefused() || !sessionBusThere()) return nullptr;
+    auto state = std::make_shared<State>();
+    state->title = title;
+    State* news = state.get();
+    state->mirror.setListener([news](unsigned changes) { news->post(changes); });
+    state->mirror.setWaker(std::move(waker));
+    std::thread(&State::run, state).detach();
+    return std::unique_ptr<AtspiLayer>(new AtspiLayer(std::move(state)));
+}
+
+AtspiLayer::~AtspiLayer()
+{
+    State& state = *state_;
+    state.mirror.setListener({});
+    state.mirror.setWaker({});
+    if (state.live.exchange(false)) state.onLayerThread(&State::quit);
+    state.ended.get_future().wait_for(stopPatience);
+}
+
+void AtspiLayer::refresh() { state_->mirror.refresh(); }
+
+std::vector<AccessibleKey> AtspiLayer::takeKeys() { return state_->mirror.takeKeys(); }
+
+void AtspiLayer::place(const WindowPlace& place)
+{
+    {
+        std::lock_guard guard(state_->placeLock);
+        const WindowPlace& was = state_->current;
+        if (was.x == place.x && was.y == place.y && was.width == place.width && was.height == place.height
+            && was.outW == place.outW && was.outH == place.outH && was.pageW == place.pageW
+            && was.pageH == place.pageH && was.active == place.active)
+            return;
+        state_->current = place;
+    }
+    state_->post(placeMoved);
+}

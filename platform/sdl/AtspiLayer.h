@@ -1,0 +1,68 @@
+// The desktop window's screen-reader layer: the window published on the accessibility bus
+// (AT-SPI) as a frame with the nine controls as push buttons, the values as a notification
+// and the fixed texts as text. It runs on a thread of its own, so that a screen reader is
+// answered while the program waits or holds; presses and focus moves come back to the program
+// as keys, through the waker. Only AtspiLayer.cpp and AtspiNodes.cpp see ATK and GLib.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AccessibleModel.h"
+
+// Where the window is: its client area on the screen in window coordinates (what the desktop
+// and a screen reader count in), the renderer's output pixels (more on a HiDPI screen) and
+// the page's size; and whether it has the keyboard.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int outW = 0;
+    int outH = 0;
+    int pageW = 0;
+    int pageH = 0;
+    bool active = false;
+};
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A control's box (page pixels, inclusive) on the screen: the output pixels that cover it
+// where the window shows the page, taken back to the window coordinates that cover those, at
+// the window's place. Empty (0 x 0 at the window's corner) for an empty box.
+ScreenRect screenRectOf(const AccessibleBox& page, const WindowPlace& place);
+
+class AtspiLayer {
+public:
+    // Told on the layer's thread when a request waits: wakes the program's thread, which
+    // then calls takeKeys. Must be safe to call from any thread for as long as the layer runs.
+    using Waker = std::function<void()>;
+
+    // Starts the layer for a window titled title when the desktop has a session bus; nothing
+    // (no thread) otherwise, or when NO_AT_BRIDGE=1 asks for none. The layer connects to the
+    // bus on its own thread: the window does not wait for it.
+    static std::unique_ptr<AtspiLayer> start(const std::string& title, Waker waker);
+    // Stops the layer's thread (waiting a moment at most); the waker is not called afterwards.
+    ~AtspiLayer();
+    AtspiLayer(const AtspiLayer&) = delete;
+    AtspiLayer& operator=(const AtspiLayer&) = delete;
+
+    // The program's thread, as AccessibleMirror::refresh and takeKeys.
+    void refresh();
+    std::vector<AccessibleKey> takeKeys();
+    // The program's thread: the window moved, changed size, or took or lost the keyboard.
+    void place(const WindowPlace& place);
+
+    struct State;
+
+private:
+    explicit AtspiLayer(std::shared_ptr<State> state);
+    std::shared_ptr<State> state_;
+};

@@ -1,0 +1,494 @@
+// End to end: the real optikbank binary on a private X server and a private session bus, read
+// and driven by a screen reader's client over AT-SPI, and by real X input beside it. What the
+// client reads is held against the window's pixels and against the headless program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AccessibleModel.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tests/e2e/AtspiSession.h"
+#include "tests/e2e/ProcessorUse.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/HeadlessPicture.h"
+
+namespace {
+
+constexpr int pageW = 800;
+constexpr int pageH = 600;
+constexpr Millis patience{15000};
+constexpr int windowX = 37;  // off the screen's corner, so that a place forgotten shows
+constexpr int windowY = 21;
+
+const std::vector<std::string> panelNames = {
+    "Info",          "Gegenstand nach links", "Gegenstand nach rechts", "Gegenstand kleiner", "Gegenstand größer",
+    "Startposition", "Brennweite kleiner",    "Brennweite größer",      "Ende",
+};
+
+std::vector<AtspiNode> pushButtons(const std::vector<AtspiNode>& tree)
+{
+    std::vector<AtspiNode> buttons;
+    for (const AtspiNode& node : tree)
+        if (node.role == "push button") buttons.push_back(node);
+    return buttons;
+}
+
+std::optional<AtspiNode> find(const std::vector<AtspiNode>& tree, const std::string& role, const std::string& name)
+{
+    for (const AtspiNode& node : tree)
+        if (node.role == role && node.name == name) return node;
+    return std::nullopt;
+}
+
+std::optional<AtspiNode> findRole(const std::vector<AtspiNode>& tree, const std::string& role, int nth = 0)
+{
+    for (const AtspiNode& node : tree)
+        if (node.role == role && nth-- == 0) return node;
+    return std::nullopt;
+}
+
+std::vector<std::string> focusedNames(const std::vector<AtspiNode>& tree)
+{
+    std::vector<std::string> names;
+    for (const AtspiNode& node : pushButtons(tree))
+        if (node.has("focused")) names.push_back(node.name);
+    return names;
+}
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r)
+{
+    return os << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
+}
+
+Rect extentsOf(const AtspiNode& node) { return {node.x, node.y, node.width, node.height}; }
+
+// The smallest rectangle that holds every pixel where the two pictures differ.
+Rect differenceBox(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width)
+{
+    int left = width, top = 1 << 30, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The control of the headless program named name (its id and box), once a headless run has
+// drawn the panel.
+AccessibleControl controlNamed(const std::string& name)
+{
+    for (const AccessibleControl& control : accessibleView().controls)
+        if (control.name == name) return control;
+    return {};
+}
+
+std::vector<std::uint32_t> headlessAfter(const std::vector<AccessibleKey>& keys)
+{
+    return headlessPicture([&keys](HeadlessBackend& b) {
+        for (const AccessibleKey& key : keys) b.typeKey(key.key, 0);
+    });
+}
+
+// The thread names of a process, from /proc.
+std::vector<std::string> threadNames(pid_t pid)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool hasLayerThread(pid_t pid)
+{
+    const auto names = threadNames(pid);
+    return std::find(names.begin(), names.end(), "atspi-layer") != names.end();
+}
+
+class ScreenReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = std::make_unique<XServer>(1800, 1300);
+        bus = std::make_unique<SessionBus>();
+    }
+    static void TearDownTestSuite()
+    {
+        bus.reset();
+        server.reset();
+    }
+
+    void SetUp() override
+    {
+        if (!firstFrame) firstFrame = headlessPicture([](HeadlessBackend&) {});
+        startProgram();
+        client = std::make_unique<AtspiClient>(*bus, server->name());
+        tree = waitForTree([](const std::vector<AtspiNode>& t) {
+            const auto frame = findRole(t, "frame");
+            return pushButtons(t).size() == panelNames.size() && !pushButtons(t)[0].name.empty() && frame
+                   && frame->x == windowX && frame->y == windowY;
+        });
+    }
+
+    void startProgram()
+    {
+        ChildSettings settings;
+        settings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
+        program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
+        window = findWindow(*server, "optikbank", program->pid(), patience);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << program->errorOutput();
+        placeWindow(*server, window, windowX, windowY, pageW, pageH);
+        expectPicture(*firstFrame, "first frame");
+        giveFocus(*server, window);
+        movePointer(*server, window, 400, 200);
+    }
+
+    // Asks for the tree until good holds, or patience runs out; the last tree.
+    template <typename Good>
+    std::vector<AtspiNode> waitForTree(Good good)
+    {
+        const double deadline = secondsNow() + patience.count() / 1000.0;
+        std::vector<AtspiNode> t = client->tree("optikbank");
+        while (!good(t) && secondsNow() < deadline) {
+            std::this_thread::sleep_for(Millis(30));
+            t = client->tree("optikbank");
+        }
+        return t;
+    }
+
+    std::vector<AtspiNode> waitForFocus(const std::vector<std::string>& names)
+    {
+        return waitForTree([&names](const std::vector<AtspiNode>& t) { return focusedNames(t) == names; });
+    }
+
+    void expectPicture(const std::vector<std::uint32_t>& expected, const std::string& what, int width = pageW,
+                       int height = pageH)
+    {
+        auto shown = waitForPicture(*server, window, width, height, expected, patience);
+        EXPECT_EQ(describeDifference(shown, expected, width), "equal") << what;
+    }
+
+    std::vector<std::uint32_t> captureWhole(int width = pageW, int height = pageH)
+    {
+        return capture(*server, window, 0, 0, width, height);
+    }
+
+    // The window's picture once two captures a moment apart agree.
+    std::vector<std::uint32_t> steadyPicture(int width, int height)
+    {
+        auto last = captureWhole(width, height);
+        const double deadline = secondsNow() + patience.count() / 1000.0;
+        while (secondsNow() < deadline) {
+            std::this_thread::sleep_for(Millis(150));
+            auto now = captureWhole(width, height);
+            if (!now.empty() && now == last) return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    // The events gathered until one of type from an object named as wanted arrives (or
+    // patience runs out).
+    std::vector<std::string> eventsUntil(const std::string& type, const std::string& nameHas)
+    {
+        std::vector<std::string> seen;
+        const double deadline = secondsNow() + patience.count() / 1000.0;
+        while (secondsNow() < deadline) {
+            for (const std::string& line : client->ask("events")) {
+                seen.push_back(line);
+                const auto fields = splitTabs(line);
+                if (fields.size() >= 4 && fields[0] == type && fields[2].find(nameHas) != std::string::npos
+                    && fields[3] == "1")
+                    return seen;
+            }
+            std::this_thread::sleep_for(Millis(30));
+        }
+        seen.push_back("(no such event within patience)");
+        return seen;
+    }
+
+    static std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+
+    static inline std::unique_ptr<XServer> server;
+    static inline std::unique_ptr<SessionBus> bus;
+    static inline std::optional<std::vector<std::uint32_t>> firstFrame;
+    std::unique_ptr<ChildProcess> program;
+    std::unique_ptr<AtspiClient> client;
+    XWindowId window = 0;
+    std::vector<AtspiNode> tree;
+};
+
+// The application and its frame named as the window, the frame where the window is, the nine
+// push buttons with their names in the panel's order, each focusable, acting and pressable;
+// the heading, the worksheet and the info card as the program's own texts.
+TEST_F(ScreenReaderTest, TheTreeNamesTheWindowAndItsNineButtonsInThePanelsOrder)
+{
+    ASSERT_FALSE(tree.empty()) << "no application optikbank on the bus";
+    std::cout << client->lastTreeText();
+    EXPECT_EQ(tree[0].role, "application");
+    EXPECT_EQ(tree[0].name, "optikbank");
+    const auto frame = findRole(tree, "frame");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->name, "optikbank");
+    EXPECT_EQ(frame->depth, 1);
+    EXPECT_EQ(extentsOf(*frame), (Rect{windowX, windowY, pageW, pageH}));
+    EXPECT_TRUE(frame->has("active")) << "the window has the keyboard";
+
+    std::vector<std::string> names;
+    for (const AtspiNode& button : pushButtons(tree)) {
+        names.push_back(button.name);
+        EXPECT_EQ(button.depth, 2) << button.name;
+        for (const char* state : {"focusable", "enabled", "sensitive", "showing", "visible"})
+            EXPECT_TRUE(button.has(state)) << button.name << " is not " << state;
+        EXPECT_FALSE(button.has("focused")) << button.name << ": no ring before a key";
+        EXPECT_EQ(button.actions, "click") << button.name;
+    }
+    EXPECT_EQ(names, panelNames);
+
+    const auto heading = findRole(tree, "heading");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->text, accessibleText(AccessibleText::heading));
+    const auto worksheet = findRole(tree, "paragraph", 0);
+    const auto card = findRole(tree, "paragraph", 1);
+    ASSERT_TRUE(worksheet && card);
+    EXPECT_EQ(worksheet->text, accessibleText(AccessibleText::worksheet));
+    EXPECT_EQ(card->text, accessibleText(AccessibleText::infoCard));
+    const auto status = findRole(tree, "status bar");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->name.find("Brennweite f 30 mm"), std::string::npos) << status->name;
+}
+
+// The focus follows the real keyboard (Tab, Shift+Tab, Escape), and the screen reader's own
+// focus move puts the ring where the program's focus key would.
+TEST_F(ScreenReaderTest, FocusFollowsTheKeysAndTheScreenReadersFocusMovesTheRing)
+{
+    client->listen();
+    pressKey(*server, "Tab");
+    auto t = waitForFocus({"Info"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Info"});
+    pressKey(*server, "Tab");
+    t = waitForFocus({"Gegenstand nach links"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Gegenstand nach links"});
+    auto seen = eventsUntil("object:state-changed:focused", "Gegenstand nach links");
+    EXPECT_EQ(seen.back().find("object:state-changed:focused\tpush button\tGegenstand nach links\t1"), 0u)
+        << joined(seen);
+
+    ASSERT_EQ(client->ask("focus Ende"), std::vector<std::string>{"done"});
+    t = waitForFocus({"Ende"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Ende"});
+    const AccessibleControl ende = controlNamed("Ende");
+    expectPicture(headlessAfter(accessibleKeys(AccessibleAction::focus, ende.id)), "the ring on Ende");
+
+    pressKey(*server, "Escape");
+    t = waitForFocus({});
+    EXPECT_TRUE(focusedNames(t).empty());
+}
+
+// Where a button is: its extents are the window's place plus its ring's box, to the pixel:
+// the pixels that change when the ring comes are exactly the extents, at 1:1 and when the
+// window is half as large again (there the extents cover every output pixel that shows part
+// of the ring's box, as the scaling takes it).
+TEST_F(ScreenReaderTest, ExtentsAreTheRingsPixelsOnTheScreenAtOneToOneAndScaled)
+{
+    const auto withoutRing = captureWhole();
+    pressKey(*server, "Tab");
+    auto t = waitForFocus({"Info"});
+    const auto info = find(t, "push button", "Info");
+    ASSERT_TRUE(info);
+    const auto withRing = waitForPictureWhere(
+        *server, window, pageW, pageH, [&](const auto& shown) { return shown != withoutRing; }, patience);
+    Rect ring = differenceBox(withoutRing, withRing, pageW);
+    ring.x += windowX;
+    ring.y += windowY;
+    EXPECT_EQ(extentsOf(*info), ring) << "at 1:1";
+
+    // Every button at 1:1: the window's place plus its box in the headless program.
+    for (const std::string& name : panelNames) {
+        const AccessibleBox box = controlNamed(name).box;
+        const auto button = find(t, "push button", name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(extentsOf(*button),
+                  (Rect{windowX + box.left, windowY + box.top, box.right - box.left + 1, box.bottom - box.top + 1}))
+            << name;
+    }
+
+    // One and a half times the size: page pixel p covers output [1.5 p, 1.5 (p + 1)).
+    constexpr int scaledW = pageW * 3 / 2;
+    constexpr int scaledH = pageH * 3 / 2;
+    placeWindow(*server, window, windowX, windowY, scaledW, scaledH);
+    t = waitForTree([](const std::vector<AtspiNode>& tr) {
+        const auto frame = findRole(tr, "frame");
+        return frame && frame->width == scaledW && frame->height == scaledH;
+    });
+    for (const std::string& name : panelNames) {
+        const AccessibleBox box = controlNamed(name).box;
+        const auto button = find(t, "push button", name);
+        ASSERT_TRUE(button) << name;
+        const int left = box.left * 3 / 2;
+        const int top = box.top * 3 / 2;
+        const int right = ((box.right + 1) * 3 + 1) / 2;  // the ceiling of 1.5 (right + 1)
+        const int bottom = ((box.bottom + 1) * 3 + 1) / 2;
+        EXPECT_EQ(extentsOf(*button), (Rect{windowX + left, windowY + top, right - left, bottom - top})) << name;
+    }
+    // The ring off, the picture at rest at the new size; then the ring on again.
+    pressKey(*server, "Escape");
+    t = waitForFocus({});
+    const auto scaledPlain = steadyPicture(scaledW, scaledH);
+    pressKey(*server, "Tab");
+    t = waitForTree([](const std::vector<AtspiNode>& tr) { return focusedNames(tr).size() == 1; });
+    ASSERT_EQ(focusedNames(t).size(), 1u);
+    const auto scaledRing = waitForPictureWhere(
+        *server, window, scaledW, scaledH, [&](const auto& shown) { return shown != scaledPlain; }, patience);
+    Rect scaled = differenceBox(scaledPlain, scaledRing, scaledW);
+    scaled.x += windowX;
+    scaled.y += windowY;
+    const auto focused = find(t, "push button", focusedNames(t)[0]);
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(extentsOf(*focused), scaled) << "at 1.5 x, " << focusedNames(t)[0];
+}
+
+// The screen reader's press acts as the keyboard's press does (the focus onto the button, then
+// Enter): the same frame as the headless program after those keys, and, but for the ring
+// that a keyboard's press leaves, the same as a real click on the button. Then the values that changed are said once.
+TEST_F(ScreenReaderTest, APressActsAsTheKeyboardsPressAndAsAClickAndTheChangeIsAnnounced)
+{
+    client->listen();
+    const AccessibleControl focalUp = controlNamed("Brennweite größer");
+    ASSERT_GE(focalUp.id, 0);
+    ASSERT_EQ(client->ask("press Brennweite größer"), std::vector<std::string>{"done"});
+    const auto afterPress = headlessAfter(accessibleKeys(AccessibleAction::press, focalUp.id));
+    ASSERT_NE(afterPress, *firstFrame);
+    expectPicture(afterPress, "after the screen reader's press");
+    const auto pressed = captureWhole();
+
+    auto seen = eventsUntil("object:state-changed:showing", "Brennweite f 30,5 mm");
+    EXPECT_EQ(seen.back().find("object:state-changed:showing\tnotification\t"), 0u) << joined(seen);
+    EXPECT_NE(seen.back().find("Brennweite f 30,5 mm"), std::string::npos) << joined(seen);
+    EXPECT_EQ(seen.back().find("Gegenstandsweite"), std::string::npos) << "only what changed: " << seen.back();
+    const auto t = waitForFocus({"Brennweite größer"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Brennweite größer"});
+
+    // A real click, in a program started anew.
+    client.reset();
+    program.reset();
+    startProgram();
+    const Point centre{(focalUp.box.left + focalUp.box.right) / 2, (focalUp.box.top + focalUp.box.bottom) / 2};
+    movePointer(*server, window, centre.x, centre.y);
+    clickButton(*server, 1);
+    const auto clicked = waitForPictureWhere(
+        *server, window, pageW, pageH, [&](const auto& shown) { return shown != *firstFrame; }, patience);
+    // The click shows no ring: the two frames differ in the ring's box and nowhere else.
+    const AccessibleBox& box = focalUp.box;
+    EXPECT_EQ(differenceBox(pressed, clicked, pageW),
+              (Rect{box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1}));
+    EXPECT_NE(clicked, *firstFrame);
+}
+
+// "Gegenstand kleiner" acts down to its limit and no further: enabled one press before it,
+// neither enabled nor sensitive at it, and a press there changes nothing.
+TEST_F(ScreenReaderTest, AButtonAtItsLimitIsNotEnabledAndItsPressChangesNothing)
+{
+    // G starts at 25 mm and each press takes 1 mm off; at 7 mm the button stops.
+    for (int g = 24; g >= 7; --g) {
+        ASSERT_EQ(client->ask("press Gegenstand kleiner"), std::vector<std::string>{"done"});
+        const std::string value = "Gegenstandsgröße G " + std::to_string(g) + " mm";
+        auto t = waitForTree([&value](const std::vector<AtspiNode>& tr) {
+            const auto status = findRole(tr, "status bar");
+            return status && status->name.find(value) != std::string::npos;
+        });
+        const auto status = findRole(t, "status bar");
+        ASSERT_TRUE(status && status->name.find(value) != std::string::npos) << value << " never came";
+        const auto button = find(t, "push button", "Gegenstand kleiner");
+        ASSERT_TRUE(button);
+        if (g > 7) {
+            EXPECT_TRUE(button->has("enabled") && button->has("sensitive")) << "at G " << g << " mm";
+        } else {
+            EXPECT_FALSE(button->has("enabled")) << "at the limit";
+            EXPECT_FALSE(button->has("sensitive")) << "at the limit";
+        }
+    }
+    const auto atLimit = captureWhole();
+    const auto statusAtLimit = findRole(client->tree("optikbank"), "status bar")->name;
+    ASSERT_EQ(client->ask("press Gegenstand kleiner"), std::vector<std::string>{"done"});
+    std::this_thread::sleep_for(Millis(500));
+    EXPECT_EQ(findRole(client->tree("optikbank"), "status bar")->name, statusAtLimit);
+    EXPECT_EQ(describeDifference(captureWhole(), atLimit, pageW), "equal");
+}
+
+// With the layer on its bus, an untouched program still sleeps: no wake-ups while idle, after
+// a press as before one. (The bridge lets go of an object it handed out 16 s later, once: a
+// single wake-up of the layer's thread then, nothing that repeats.)
+TEST_F(ScreenReaderTest, IdleWithTheLayerTheProgramDoesNotWake)
+{
+    EXPECT_TRUE(hasLayerThread(program->pid()));
+    for (const char* when : {"after start", "after a press"}) {
+        std::this_thread::sleep_for(Millis(1000));
+        const ProcessorUse before = processorUse(program->pid());
+        std::this_thread::sleep_for(Millis(3000));
+        const ProcessorUse after = processorUse(program->pid());
+        std::cout << when << ": " << after.wakeUps - before.wakeUps << " wake-ups in 3 s (load " << loadAverage()
+                  << ")\n";
+        // A timer of 1 Hz anywhere in the process would wake it three times.
+        EXPECT_LE(after.wakeUps - before.wakeUps, 2) << when;
+        client->ask("press Brennweite größer");
+    }
+}
+
+// Without a session bus, or with NO_AT_BRIDGE=1, the program starts no layer at all.
+TEST(ScreenReaderAbsent, WithoutABusOrWithTheBridgeRefusedNoLayerStarts)
+{
+    XServer server(1000, 800);
+    SessionBus bus;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+        bool layer;
+    };
+    const std::vector<Case> cases = {
+        {"no bus", {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}}, false},
+        {"bridge refused", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", "1"}}, false},
+        {"bus", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, true},
+    };
+    for (const Case& c : cases) {
+        ChildSettings settings;
+        settings.environment = c.environment;
+        ChildProcess program(OPTIK_PROGRAM, server.name(), settings);
+        const XWindowId window = findWindow(server, "optikbank", program.pid(), patience);
+        ASSERT_NE(window, 0u) << c.what << ": " << program.errorOutput();
+        std::this_thread::sleep_for(Millis(300));
+        EXPECT_EQ(hasLayerThread(program.pid()), c.layer) << c.what;
+        giveFocus(server, window);
+        pressKey(server, "e");
+        EXPECT_EQ(program.waitExit(patience), 0) << c.what;
+    }
+}
+
+}  // namespace

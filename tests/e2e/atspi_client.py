@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+# A screen reader's view of a program on the accessibility bus, for the end-to-end tests:
+# reads commands from standard input, one a line, and answers each with lines of
+# tab-separated fields ended by a line "end". Events arrive while it waits for a command.
+#
+#   tree APP      the application named APP and everything under it, one object a line:
+#                 depth, role, name, states (comma-separated), extents on the screen
+#                 (x,y,width,height, or - without a component), actions, text (\n as \\n)
+#   press NAME    the first action of the push button named NAME
+#   focus NAME    moves the focus onto the push button named NAME
+#   listen        from now on gathers the events a screen reader follows
+#   events        the events gathered since the last ask: type, role, name, detail1
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+application = None
+events = []
+
+
+def escaped(text):
+    return text.replace('\\', '\\\\').replace('\n', '\\n').replace('\t', '\\t')
+
+
+def findApplication(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def describe(obj, depth, lines):
+    states = ','.join(sorted(pyatspi.stateToString(s) for s in obj.getState().getStates()))
+    extents = '-'
+    try:
+        box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = '%d,%d,%d,%d' % (box.x, box.y, box.width, box.height)
+    except NotImplementedError:
+        pass
+    actions = ''
+    try:
+        action = obj.queryAction()
+        actions = ','.join(action.getName(i) for i in range(action.nActions))
+    except NotImplementedError:
+        pass
+    text = ''
+    try:
+        text = obj.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    lines.append('\t'.join([str(depth), obj.getRoleName(), obj.name, states, extents, actions, escaped(text)]))
+    for i in range(obj.childCount):
+        describe(obj.getChildAtIndex(i), depth + 1, lines)
+
+
+def button(name):
+    found = pyatspi.findDescendant(application, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name == name)
+    if found is None:
+        raise LookupError('no push button named ' + name)
+    return found
+
+
+def answer(command, argument):
+    global application
+    lines = []
+    if command == 'tree':
+        application = findApplication(argument)
+        if application is None:
+            lines.append('none')
+        else:
+            describe(application, 0, lines)
+    elif command == 'press':
+        lines.append('done' if button(argument).queryAction().doAction(0) else 'refused')
+    elif command == 'focus':
+        lines.append('done' if button(argument).queryComponent().grabFocus() else 'refused')
+    elif command == 'listen':
+        pyatspi.Registry.registerEventListener(onEvent, 'object:state-changed:focused',
+                                               'object:state-changed:showing', 'object:state-changed:enabled',
+                                               'object:property-change:accessible-name', 'window:activate')
+        lines.append('done')
+    elif command == 'events':
+        lines.extend(events)
+        events.clear()
+    else:
+        lines.append('unknown command ' + command)
+    return lines
+
+
+def onEvent(event):
+    try:
+        role, name = event.source.getRoleName(), event.source.name
+    except Exception:  # the source went away
+        role, name = '', ''
+    events.append('\t'.join([event.type, role, name, str(event.detail1)]))
+
+
+def onCommand(stream, condition):
+    line = stream.readline()
+    if not line:
+        pyatspi.Registry.stop()
+        return False
+    command, _, argument = line.rstrip('\n').partition(' ')
+    try:
+        lines = answer(command, argument)
+    except Exception as error:
+        lines = ['error\t%s' % error]
+    sys.stdout.write(''.join(l + '\n' for l in lines) + 'end\n')
+    sys.stdout.flush()
+    return True
+
+
+GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, onCommand)
+sys.stdout.write('ready\n')
+sys.stdout.flush()
+pyatspi.Registry.start()
