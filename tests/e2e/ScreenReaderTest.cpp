@@ -375,6 +375,22 @@ TEST_F(ScreenReaderTest, ExtentsAreTheRingsPixelsOnTheScreenAtOneToOneAndScaled)
     EXPECT_EQ(extentsOf(*focused), scaled) << "at 1.5 x, " << focusedNames(t)[0];
 }
 
+// Presses closer together than the values' rest are said once, with all that changed in
+// each: the wait starts anew with every change.
+TEST_F(ScreenReaderTest, PressesCloserThanTheRestAreSaidOnceWithAllTheirChanges)
+{
+    client->listen();
+    ASSERT_EQ(client->ask("press Brennweite größer"), std::vector<std::string>{"done"});
+    ASSERT_EQ(client->ask("press Gegenstand kleiner"), std::vector<std::string>{"done"});
+    const auto seen = eventsUntil("object:state-changed:showing", "Brennweite f 30,5 mm");
+    int shown = 0;
+    for (const std::string& line : seen)
+        if (line.find("object:state-changed:showing\tnotification\t") == 0 && line.ends_with("\t1")) ++shown;
+    EXPECT_EQ(shown, 1) << joined(seen);
+    EXPECT_NE(seen.back().find("Gegenstandsgröße G "), std::string::npos) << joined(seen);
+    EXPECT_NE(seen.back().find("Brennweite f 30,5 mm"), std::string::npos) << joined(seen);
+}
+
 // The screen reader's press acts as the keyboard's press does (the focus onto the button, then
 // Enter): the same frame as the headless program after those keys, and, but for the ring
 // that a keyboard's press leaves, the same as a real click on the button. Then the values that changed are said once.
