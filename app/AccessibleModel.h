@@ -16,6 +16,7 @@ struct AccessibleBox {
     int top = 0;
     int right = -1;
     int bottom = -1;
+    bool operator==(const AccessibleBox&) const = default;
 };
 
 // One panel control. Its id is its index in the panel layout table: stable for the whole run.

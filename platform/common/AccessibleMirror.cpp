@@ -8,11 +8,6 @@ namespace {
 
 bool isControl(int id) { return id >= 0 && id < accessibleControlCount; }
 
-bool sameBox(const AccessibleBox& a, const AccessibleBox& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 unsigned changesBetween(const AccessibleView& before, const AccessibleView& after)
 {
     unsigned changes = 0;
@@ -21,7 +16,7 @@ unsigned changesBetween(const AccessibleView& before, const AccessibleView& afte
         const AccessibleControl& a = before.controls[i];
         const AccessibleControl& b = after.controls[i];
         if (a.enabled != b.enabled) changes |= statesChanged;
-        if (!sameBox(a.box, b.box)) changes |= boxesChanged;
+        if (a.box != b.box) changes |= boxesChanged;
     }
     return changes;
 }

@@ -403,11 +403,6 @@ void textReplaced(AtkObject* object, const std::string& before, const std::strin
     }
 }
 
-bool sameBox(const AccessibleBox& a, const AccessibleBox& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 }  // namespace
 
 static void optik_node_class_init(OptikNodeClass* klass)
@@ -513,7 +508,7 @@ void AtspiTree::follow(unsigned)
             stateChange(button, ATK_STATE_ENABLED, is.enabled);
             stateChange(button, ATK_STATE_SENSITIVE, is.enabled);
         }
-        if (!sameBox(was.box, is.box)) boundsChanged(button, screenRectOf(is.box, place));
+        if (was.box != is.box) boundsChanged(button, screenRectOf(is.box, place));
     }
     // The ring leaves one button before it comes to the next.
     for (int position = 0; position < accessibleControlCount; ++position) {

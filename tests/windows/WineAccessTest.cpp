@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,17 +31,6 @@ constexpr int pageH = 600;
 constexpr Millis patience{30000};
 const std::string program = OPTIK_WINDOWS_DIST "/optikbank.exe";
 const std::string reader = OPTIK_WINDOWS_BUILD "/tests/windows/optik_uia_tree.exe";
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string outputOf(const std::string& command)
 {

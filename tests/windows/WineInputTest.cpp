@@ -7,7 +7,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,18 +18,6 @@ namespace {
 
 constexpr Millis patience{30000};
 const std::string probe = OPTIK_WINDOWS_BUILD "/tests/windows/optik_keyprobe.exe";
-
-// The probe's lines, without Windows' carriage returns.
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<std::string> keyLines(const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -74,6 +75,17 @@ std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const s
     ChildSettings settings;
     settings.arguments = std::move(arguments);
     return std::make_unique<ChildProcess>(OPTIK_WINE_LAUNCHER, desktop.x().name(), settings);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string winePrefix() { return OPTIK_WINE_PREFIX; }

@@ -29,6 +29,9 @@ private:
 std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program,
                                             std::vector<std::string> arguments = {});
 
+// A Windows program's output as lines, without Windows' carriage returns.
+std::vector<std::string> linesOf(const std::string& text);
+
 // The prefix the fixture made, whose users' folders the program's settings go to.
 std::string winePrefix();
 
