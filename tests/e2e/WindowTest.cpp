@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/KeyboardWalk.h"
+#include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -157,6 +159,19 @@ TEST_F(WindowTest, ButtonHeldStillRepeatsItsAction)
     EXPECT_EQ(describeDifference(shown, afterTwoSteps, pageW), "equal")
         << "the held button did not act a second time";
 }
+
+// Quick taps on "->", two of them within one of the loop's pauses: each acts once.
+class WindowQuickTaps : public WindowTest, public ::testing::WithParamInterface<TapPace> {};
+
+TEST_P(WindowQuickTaps, EachActs)
+{
+    const int acted = quickTapsThatAct(*server, window, GetParam(), patience);
+    std::cout << "taps at " << GetParam().name << ": " << acted << " of " << quickTaps << " acted\n";
+    EXPECT_EQ(acted, quickTaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces),
+                         [](const auto& info) { return std::to_string(info.param.perSecond) + "ASecond"; });
 
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/common/PointerTracker.h"
+#include "surface/KeyBuffer.h"
 
 namespace {
 
