@@ -30,8 +30,10 @@ public:
         bool seen;   // false: the poll reads -1 everywhere
         int x;
         int y;
-        int buttons;  // 1 left or contact, 2 right, 4 middle: held now or pressed since the poll before
-        PointerKind kind;  // of the latched press, or else of the last pointer that moved
+        // 1 left or contact, 2 right, 4 middle: held now or pressed since the poll before;
+        // for a queued press, those down with it
+        int buttons;
+        PointerKind kind;  // of the press seen, or else of the last pointer that moved
     };
 
     // The window gained or lost the focus. Losing it releases the held buttons; a press made

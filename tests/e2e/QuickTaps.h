@@ -6,9 +6,13 @@
 // of 800 x 600 at its top left.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +26,11 @@ struct TapPace {
 };
 
 inline void PrintTo(const TapPace& pace, std::ostream* os) { *os << pace.name; }
+// A test name's part for the pace.
+inline std::string tapPaceName(const ::testing::TestParamInfo<TapPace>& info)
+{
+    return std::to_string(info.param.perSecond) + "ASecond";
+}
 
 inline constexpr TapPace tapPaces[] = {{"9 a second", 9}, {"12 a second", 12}};
 inline constexpr int quickTaps = 10;
@@ -33,7 +42,8 @@ inline constexpr Point closingButton{256, 330};  // "larger"
 
 // How many of the quick taps at pace acted: the number of clicks on "->" before the click on
 // "larger" in the headless picture that the window shows once "larger" has acted; -1 when the
-// window shows none of them within patience.
+// window shows none of them within patience. Says the count on standard output, for the
+// measurements.
 inline int quickTapsThatAct(const XServer& x, XWindowId window, TapPace pace, Millis patience)
 {
     constexpr int pageW = 800;
@@ -63,5 +73,6 @@ inline int quickTapsThatAct(const XServer& x, XWindowId window, TapPace pace, Mi
             if (shown == afterTaps[k]) acted = k;
         return acted >= 0;
     }, patience);
+    std::cout << "taps at " << pace.name << ": " << acted << " of " << quickTaps << " acted\n";
     return acted;
 }

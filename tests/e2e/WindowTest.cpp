@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,13 +164,9 @@ class WindowQuickTaps : public WindowTest, public ::testing::WithParamInterface<
 
 TEST_P(WindowQuickTaps, EachActs)
 {
-    const int acted = quickTapsThatAct(*server, window, GetParam(), patience);
-    std::cout << "taps at " << GetParam().name << ": " << acted << " of " << quickTaps << " acted\n";
-    EXPECT_EQ(acted, quickTaps);
+    EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
-
-INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces),
-                         [](const auto& info) { return std::to_string(info.param.perSecond) + "ASecond"; });
+INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
 
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {

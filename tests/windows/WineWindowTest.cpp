@@ -157,13 +157,9 @@ class WineQuickTaps : public WineWindowTest, public ::testing::WithParamInterfac
 
 TEST_P(WineQuickTaps, EachActs)
 {
-    const int acted = quickTapsThatAct(*server, window, GetParam(), patience);
-    std::cout << "taps at " << GetParam().name << ": " << acted << " of " << quickTaps << " acted\n";
-    EXPECT_EQ(acted, quickTaps);
+    EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
-
-INSTANTIATE_TEST_SUITE_P(Paces, WineQuickTaps, ::testing::ValuesIn(tapPaces),
-                         [](const auto& info) { return std::to_string(info.param.perSecond) + "ASecond"; });
+INSTANTIATE_TEST_SUITE_P(Paces, WineQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
 
 TEST_F(WineWindowTest, EndButtonEndsWithStatusZero)
 {
