@@ -38,8 +38,9 @@ public:
     // its own sleeps, so no event wait can outlast the wait.
     virtual void takeDueEvents(KeyBuffer& keys) { takeEvents(keys); }
     // The mouse as one poll sees it. A press released before the poll is still seen as
-    // held by this poll, so no click is lost (every window backend latches its presses with
-    // the shared PointerTracker).
+    // held by this poll, and quicker presses of the same button by one poll each after it,
+    // so no click is lost (every window backend latches and queues its presses with the
+    // shared PointerTracker).
     virtual MouseState mouse() = 0;
     // A monotonic clock in milliseconds, and a sleep on it.
     virtual std::uint64_t milliseconds() = 0;

@@ -1,4 +1,4 @@
-// Latching of presses and the rules for when the pointer reads as outside.
+// Latching and queueing of presses and the rules for when the pointer reads as outside.
 #include "platform/common/PointerTracker.h"
 
 namespace {
@@ -29,6 +29,17 @@ bool PointerTracker::press(PointerKind kind, int mask, int x, int y)
 {
     moveTo(kind, x, y);
     if (!focused_ || mask == 0) return false;
+    if ((pressed_ & mask) != 0) {
+        // The earlier press of this button is over, unseen: it waits for a poll of its own,
+        // with the buttons that were down with it.
+        if (queued_ == queueCapacity) {
+            head_ = (head_ + 1) % queueCapacity;
+            --queued_;
+        }
+        queue_[(head_ + queued_) % queueCapacity] = {true, pressX_, pressY_, pressed_ | held_, pressKind_};
+        ++queued_;
+        pressed_ = 0;
+    }
     held_ |= mask;
     pressed_ |= mask;
     pressX_ = x;
@@ -55,6 +66,12 @@ void PointerTracker::follow(PointerKind kind, bool inside, int x, int y, int but
 
 PointerTracker::Reading PointerTracker::take()
 {
+    if (queued_ != 0) {
+        const Reading oldest = queue_[head_];
+        head_ = (head_ + 1) % queueCapacity;
+        --queued_;
+        return oldest;
+    }
     const bool pressed = pressed_ != 0;
     const int buttons = held_ | pressed_;
     pressed_ = 0;

@@ -8,8 +8,19 @@
 // has lost the focus since. A press while the window is not active is none of the program's.
 // Without a press to report, a poll reads -1 everywhere while the window is not active or the
 // pointer is not over it.
+//
+// Every press acts, as every key does: a button pressed again before a poll has seen its
+// earlier press (two taps within one of the loop's pauses) queues that earlier press, and the
+// polls that follow see the queued presses one each, in order, before the latched one; once
+// they are through, a poll reads the buttons as they are. So a quick tap is one reading held
+// and a held button goes on reading held. Presses of different buttons between two polls
+// still meet in one reading, as buttons pressed together.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "surface/KeyBuffer.h"
 #include "surface/Surface.h"
 
 class PointerTracker {
@@ -19,22 +30,28 @@ public:
         bool seen;   // false: the poll reads -1 everywhere
         int x;
         int y;
-        int buttons;  // 1 left or contact, 2 right, 4 middle: held now or pressed since the poll before
-        PointerKind kind;  // of the latched press, or else of the last pointer that moved
+        // 1 left or contact, 2 right, 4 middle: held now or pressed since the poll before;
+        // for a queued press, those down with it
+        int buttons;
+        PointerKind kind;  // of the press seen, or else of the last pointer that moved
     };
 
     // The window gained or lost the focus. Losing it releases the held buttons; a press made
     // before, while the window was active, still counts once.
     void setFocused(bool focused);
-    // Forgets a press that no poll has seen yet.
-    void dropPress() { pressed_ = 0; }
+    // Forgets every press that no poll has seen yet.
+    void dropPress()
+    {
+        pressed_ = 0;
+        queued_ = 0;
+    }
     // The pointer came over the window (or the part of it that counts) or left it.
     void setInside(bool inside) { inside_ = inside; }
     // The pointer moved to (x, y); with a kind, a pointer of that kind did.
     void moveTo(int x, int y);
     void moveTo(PointerKind kind, int x, int y);
     // The buttons of mask went down at (x, y), where the pointer now is. True when the press
-    // is latched for the next poll: the window is active and mask names a button.
+    // is latched for a poll: the window is active and mask names a button.
     bool press(PointerKind kind, int mask, int x, int y);
     // The buttons of mask went up; a latched press stays for its poll.
     void release(int mask) { held_ &= ~mask; }
@@ -47,7 +64,8 @@ public:
     // is released.
     void follow(PointerKind kind, bool inside, int x, int y, int buttons);
 
-    // What one poll sees; clears the latched presses.
+    // What one poll sees: the oldest queued press, or else the latched presses, which it
+    // clears.
     Reading take();
     // The same as a surface mouse state: toPage(x, y, pageX, pageY) maps the reading's point
     // onto the page and returns false when it lies off the picture, which reads as -1.
@@ -62,9 +80,9 @@ public:
     }
 
     // A press waits for a poll.
-    bool pressPending() const { return pressed_ != 0; }
+    bool pressPending() const { return pressed_ != 0 || queued_ != 0; }
     // A button is held, or a press waits for a poll.
-    bool buttonDown() const { return held_ != 0 || pressed_ != 0; }
+    bool buttonDown() const { return held_ != 0 || pressPending(); }
     // The buttons held now.
     int heldButtons() const { return held_; }
 
@@ -79,4 +97,10 @@ private:
     int pressX_ = -1;  // where the last of them happened
     int pressY_ = -1;
     PointerKind pressKind_ = PointerKind::mouse;
+    // Presses taken off the latch by a press of the same button, oldest first; as many wait
+    // as keys do, and a press queued onto a full queue drops the oldest.
+    static constexpr std::size_t queueCapacity = KeyBuffer::capacity;
+    std::array<Reading, queueCapacity> queue_{};
+    std::size_t head_ = 0;
+    std::size_t queued_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/KeyboardWalk.h"
+#include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -157,6 +158,15 @@ TEST_F(WindowTest, ButtonHeldStillRepeatsItsAction)
     EXPECT_EQ(describeDifference(shown, afterTwoSteps, pageW), "equal")
         << "the held button did not act a second time";
 }
+
+// Quick taps on "->", two of them within one of the loop's pauses: each acts once.
+class WindowQuickTaps : public WindowTest, public ::testing::WithParamInterface<TapPace> {};
+
+TEST_P(WindowQuickTaps, EachActs)
+{
+    EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
+}
+INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
 
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {

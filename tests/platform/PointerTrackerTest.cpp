@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/common/PointerTracker.h"
+#include "surface/KeyBuffer.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(PointerTracker, TwoPressesBetweenPollsAreSeenTogetherAtTheLastOnesPlace)
         int second;
         int seen;
     };
-    for (Case c : std::vector<Case>{{left, right, left | right}, {left, left, left}, {middle, left, middle | left}}) {
+    for (Case c : std::vector<Case>{{left, right, left | right}, {middle, left, middle | left}}) {
         PointerTracker pointer = activeWindowWithPointerAt(0, 0);
         pointer.press(PointerKind::mouse, c.first, 100, 120);
         pointer.release(c.first);
@@ -81,6 +82,134 @@ TEST(PointerTracker, TwoPressesBetweenPollsAreSeenTogetherAtTheLastOnesPlace)
         EXPECT_EQ(r.kind, PointerKind::touch);
         expectSeen(pointer.take(), 5, 6, 0);  // seen once only
     }
+}
+
+TEST(PointerTracker, TwoTapsOfOneButtonBetweenPollsAreSeenOnePollEachInTheirOrder)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    pointer.press(PointerKind::mouse, left, 100, 120);
+    pointer.release(left);
+    pointer.press(PointerKind::touch, left, 5, 6);
+    pointer.release(left);
+    pointer.moveTo(PointerKind::touch, 7, 8);
+    Reading first = pointer.take();
+    expectSeen(first, 100, 120, left);
+    EXPECT_EQ(first.kind, PointerKind::mouse);
+    EXPECT_TRUE(pointer.pressPending()) << "the second tap still waits: the loop must not idle";
+    Reading second = pointer.take();
+    expectSeen(second, 5, 6, left);
+    EXPECT_EQ(second.kind, PointerKind::touch);
+    EXPECT_FALSE(pointer.buttonDown());
+    expectSeen(pointer.take(), 7, 8, 0);  // each tap seen once, then the buttons as they are
+}
+
+// A tap that is still held when the next poll comes goes on reading held, at the pointer.
+TEST(PointerTracker, TapThenAHeldPressReadTheTapThenThePressThenTheHeldButton)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    pointer.press(PointerKind::mouse, left, 10, 10);
+    pointer.release(left);
+    pointer.press(PointerKind::mouse, left, 20, 20);
+    pointer.moveTo(30, 30);
+    expectSeen(pointer.take(), 10, 10, left);
+    expectSeen(pointer.take(), 20, 20, left);
+    expectSeen(pointer.take(), 30, 30, left);
+    expectSeen(pointer.take(), 30, 30, left);
+    pointer.release(left);
+    expectSeen(pointer.take(), 30, 30, 0);
+}
+
+// A queued press reads with the buttons that were down with it: a tap of the right button
+// while the left one is held is no left click alone.
+TEST(PointerTracker, QueuedPressKeepsTheButtonsHeldWithIt)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    pointer.press(PointerKind::mouse, left, 1, 1);
+    expectSeen(pointer.take(), 1, 1, left);
+    pointer.press(PointerKind::mouse, right, 2, 2);
+    pointer.release(right);
+    pointer.press(PointerKind::mouse, right, 3, 3);
+    pointer.release(right);
+    expectSeen(pointer.take(), 2, 2, left | right);
+    expectSeen(pointer.take(), 3, 3, left | right);
+    expectSeen(pointer.take(), 3, 3, left);
+}
+
+// The loop polls once per pass and pauses 150 ms after a pass that reads the left button;
+// between its polls it spins. Taps come every `period` ms and last `hold` ms each; a press
+// that lasts longer than a pause is a held button, seen again by every pass. Counts the
+// passes that read the left button alone.
+int clickPasses(int taps, int period, int hold)
+{
+    constexpr int pauseMs = 150;
+    struct Event {
+        int at;
+        bool down;
+    };
+    std::vector<Event> events;
+    for (int i = 0; i < taps; ++i) {
+        events.push_back({i * period, true});
+        events.push_back({i * period + hold, false});
+    }
+    PointerTracker pointer = activeWindowWithPointerAt(209, 330);
+    std::size_t next = 0;
+    int clicks = 0;
+    for (int now = 0; next < events.size() || pointer.buttonDown();) {
+        for (; next < events.size() && events[next].at <= now; ++next) {
+            if (events[next].down)
+                pointer.press(PointerKind::mouse, left, 209, 330);
+            else
+                pointer.release(left);
+        }
+        if (pointer.take().buttons == left) {
+            ++clicks;
+            now += pauseMs;
+        } else {
+            now += 1;
+        }
+    }
+    return clicks;
+}
+
+TEST(PointerTracker, EveryTapActsOnceHoweverCloseAndAHeldButtonOncePerPause)
+{
+    struct Case {
+        const char* what;
+        int taps;
+        int period;
+        int hold;
+        int clicks;
+    };
+    for (Case c : std::vector<Case>{
+             {"10 taps, 9 a second", 10, 111, 40, 10},
+             {"10 taps, 12 a second", 10, 83, 40, 10},
+             {"2 taps a millisecond less than a pause apart", 2, 149, 40, 2},
+             {"2 taps a pause apart", 2, 150, 40, 2},
+             {"2 taps, the second pressed as the first is let go", 2, 41, 40, 2},
+             {"10 taps slower than the loop", 10, 300, 40, 10},
+             // Pressed at 0 and let go at 1000: seen at 0, 150, ... 900.
+             {"one button held for a second", 1, 5000, 1000, 7},
+             // Each held past the end of the pause that its press began: seen twice.
+             {"3 presses held a little longer than a pause", 3, 160, 155, 4},
+         }) {
+        EXPECT_EQ(clickPasses(c.taps, c.period, c.hold), c.clicks) << c.what;
+    }
+}
+
+// As many presses wait as keys do; a press beyond them drops the oldest.
+TEST(PointerTracker, PressesBeyondTheQueueDropTheOldest)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(0, 0);
+    constexpr int taps = 20;
+    for (int i = 0; i < taps; ++i) {
+        pointer.press(PointerKind::mouse, left, i, 0);
+        pointer.release(left);
+    }
+    std::vector<int> seenAt;
+    for (Reading r = pointer.take(); r.buttons == left; r = pointer.take()) seenAt.push_back(r.x);
+    ASSERT_EQ(seenAt.size(), KeyBuffer::capacity + 1) << "the queue and the latched press";
+    EXPECT_EQ(seenAt.front(), taps - static_cast<int>(seenAt.size()));
+    EXPECT_EQ(seenAt.back(), taps - 1);
 }
 
 TEST(PointerTracker, DragReleasedOutsideTheWindowEndsAndItsPressIsSeenWhereItHappened)
@@ -219,6 +348,33 @@ TEST(PointerTracker, PressWhileInactiveOrOffThePictureActsNowhere)
     pointer.follow(PointerKind::mouse, false, -1, -1, left);
     pointer.follow(PointerKind::mouse, true, 7, 7, 0);
     EXPECT_EQ(pointer.take().x, -1);  // pressed off the picture: the page maps it nowhere
+    EXPECT_EQ(pointer.take().buttons, 0);
+}
+
+TEST(PointerTracker, QuickTapsOnThePageAreSeenOnePollEach)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    for (int i = 0; i < 3; ++i) {
+        pointer.follow(PointerKind::touch, true, 209, 330 + i, left);
+        pointer.follow(PointerKind::touch, true, 209, 330 + i, 0);
+        pointer.leave();
+    }
+    for (int i = 0; i < 3; ++i) expectSeen(pointer.take(), 209, 330 + i, left);
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, HidingThePageForgetsEveryUnseenPress)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    for (int i = 0; i < 3; ++i) {
+        pointer.follow(PointerKind::mouse, true, 5, 5, left);
+        pointer.follow(PointerKind::mouse, true, 5, 5, 0);
+    }
+    setActive(pointer, false);
+    EXPECT_FALSE(pointer.pressPending());
+    setActive(pointer, true);
     EXPECT_EQ(pointer.take().buttons, 0);
 }
 

@@ -74,6 +74,17 @@ const Reference references[] = {
      }},
 };
 
+// Quick taps on "->" and then a click on "larger", which acts after every tap before it:
+// quick-taps-<k> is the picture after k of the taps acted, for k from 0 to 10.
+constexpr int quickTaps = 10;
+
+void quickTapsThenLarger(HeadlessBackend& backend, int acted)
+{
+    std::uint64_t at = 0;
+    for (int i = 0; i < acted; ++i, at += 1000) clickAt(backend, {209, 330}, at);
+    clickAt(backend, {256, 330}, at);
+}
+
 bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -106,6 +117,10 @@ int main(int argc, char** argv)
     };
     for (const Reference& reference : references) {
         if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
+    }
+    for (int acted = 0; acted <= quickTaps; ++acted) {
+        const auto script = [acted](HeadlessBackend& b) { quickTapsThenLarger(b, acted); };
+        if (!write(folder + "/quick-taps-" + std::to_string(acted) + ".ppm", script)) return 1;
     }
     for (int at = 2; at < argc; ++at) {
         const std::optional<Language> language = languageForCode(argv[at]);

@@ -338,6 +338,68 @@ for (const output of outputs) {
   });
 }
 
+// --- quick taps ------------------------------------------------------------------------------
+
+// Ten quick taps on "->" at a pupil's pace, faster than the program's pause after a click, so
+// that a press and its release fall within one pause: each acts. A press on "larger" after
+// them is the visible end: it acts after every tap before it, so the first picture showing it
+// tells how many taps acted (quick-taps-<k>).
+const quickTaps = 10;
+const tapHold = 40;
+const sizeUp = {x: 256, y: 330};
+const sleepUntil = (at) => new Promise((resolve) => setTimeout(resolve, Math.max(0, at - performance.now())));
+
+// Presses with a mouse, a finger and a pen at a CSS point for tapHold ms.
+const pressers = {
+  mouse: async (page, session, at) => {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await sleepUntil(performance.now() + tapHold);
+    await page.mouse.up();
+  },
+  touch: async (page, session, at) => {
+    await page.touchscreen.touchStart(at.x, at.y);
+    await sleepUntil(performance.now() + tapHold);
+    await page.touchscreen.touchEnd();
+  },
+  pen: async (page, session, at) => {
+    const base = {x: at.x, y: at.y, button: 'left', clickCount: 1, pointerType: 'pen'};
+    await session.send('Input.dispatchMouseEvent', {type: 'mousePressed', buttons: 1, ...base});
+    await sleepUntil(performance.now() + tapHold);
+    await session.send('Input.dispatchMouseEvent', {type: 'mouseReleased', buttons: 0, ...base});
+  },
+};
+
+async function quickTapsThatAct(page, press, perSecond) {
+  const session = await page.createCDPSession();
+  const tapped = await cssPoint(page, objectRight);
+  const closing = await cssPoint(page, sizeUp);
+  const start = performance.now();
+  for (let i = 0; i <= quickTaps; ++i) {
+    await sleepUntil(start + i * 1000 / perSecond);
+    await press(page, session, i === quickTaps ? closing : tapped);
+  }
+  const deadline = performance.now() + h.patience;
+  for (;;) {
+    const shown = await canvasPicture(page);
+    for (let k = 0; k <= quickTaps; ++k) if (h.samePicture(shown, reference[`quick-taps-${k}`])) return k;
+    if (performance.now() > deadline) return -1;
+  }
+}
+
+describe('quick taps', () => {
+  for (const device of Object.keys(pressers)) {
+    for (const perSecond of [9, 12]) {
+      test(`ten taps on "->" with a ${device} at ${perSecond} a second each act`, async (t) => {
+        const {page} = await openProgram(t, outputs[0].url());
+        const acted = await quickTapsThatAct(page, pressers[device], perSecond);
+        t.diagnostic(`${device} at ${perSecond} a second: ${acted} of ${quickTaps} acted`);
+        assert.equal(acted, quickTaps);
+      });
+    }
+  }
+});
+
 // --- the site alone ---------------------------------------------------------------------------
 
 describe('the site', () => {

@@ -25,6 +25,7 @@
 #include "tests/e2e/EdgeClicks.h"
 #include "tests/e2e/HeldButtons.h"
 #include "tests/e2e/KeyboardWalk.h"
+#include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
 #include "tests/windows/WineSession.h"
 
@@ -150,6 +151,15 @@ TEST_F(WineWindowTest, KeyboardAloneWalksTheNineControlsAndPressesOne)
     pressKey(*server, "e");
     expectExitStatusZero();
 }
+
+// Quick taps on "->", two of them within one of the loop's pauses: each acts once.
+class WineQuickTaps : public WineWindowTest, public ::testing::WithParamInterface<TapPace> {};
+
+TEST_P(WineQuickTaps, EachActs)
+{
+    EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
+}
+INSTANTIATE_TEST_SUITE_P(Paces, WineQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
 
 TEST_F(WineWindowTest, EndButtonEndsWithStatusZero)
 {
