@@ -46,7 +46,19 @@ std::wstring wideOf(const std::string& text)
     return wide;
 }
 
-std::string systemReason(DWORD error) { return "Windows error " + std::to_string(error); }
+// Decimal digits, without the C runtime's formatting (which the program's size cannot afford).
+template <typename Text>
+Text decimal(unsigned long long value)
+{
+    Text digits;
+    do {
+        digits.insert(digits.begin(), static_cast<typename Text::value_type>('0' + value % 10));
+        value /= 10;
+    } while (value);
+    return digits;
+}
+
+std::string systemReason(DWORD error) { return "Windows error " + decimal<std::string>(error); }
 
 // Where the bytes go: the file itself, or the file a link points to (none for a link to nothing).
 std::optional<std::wstring> finalPath(const std::wstring& path)
@@ -126,8 +138,8 @@ bool replaceFile(const std::string& path, std::string_view contents)
     std::wstring fresh;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 64 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        fresh = *target + L".new-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount64() % 100000) + L"-" + std::to_wstring(++counter);
+        fresh = *target + L".new-" + decimal<std::wstring>(GetCurrentProcessId()) + L"-" +
+                decimal<std::wstring>(GetTickCount64() % 100000) + L"-" + decimal<std::wstring>(++counter);
         file = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }

@@ -19,50 +19,11 @@
 
 #include "platform/common/LanguageMemory.h"
 #include "platform/common/SettingsFile.h"
+#include "tests/support/LanguageFileCases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FileCase {
-    std::string code;
-    std::string contents;
-    std::string about;
-};
-
-std::string unescaped(const std::string& text)
-{
-    std::string bytes;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\\' || at + 1 == text.size()) {
-            bytes += text[at];
-            continue;
-        }
-        const char kind = text[++at];
-        if (kind == 'n') bytes += '\n';
-        else if (kind == 'r') bytes += '\r';
-        else if (kind == 't') bytes += '\t';
-        else if (kind == 'x') {
-            bytes += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
-            at += 2;
-        } else bytes += kind;
-    }
-    return bytes;
-}
-
-std::vector<FileCase> fileCases()
-{
-    std::ifstream table(OPTIK_SOURCE_DIR "/tests/support/language-file-cases.txt");
-    std::vector<FileCase> cases;
-    for (std::string line; std::getline(table, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t first = line.find('\t');
-        const std::size_t second = line.find('\t', first + 1);
-        cases.push_back({line.substr(0, first), unescaped(line.substr(first + 1, second - first - 1)),
-                         line.substr(second + 1)});
-    }
-    return cases;
-}
 
 std::string fileText(const fs::path& path)
 {
@@ -96,9 +57,9 @@ protected:
 
 TEST(LanguageInFile, EveryCaseOfTheSharedTable)
 {
-    const std::vector<FileCase> cases = fileCases();
+    const std::vector<LanguageFileCase> cases = languageFileCases();
     ASSERT_GE(cases.size(), 20u);
-    for (const FileCase& c : cases) {
+    for (const LanguageFileCase& c : cases) {
         const Language language = languageInFile(c.contents).value_or(Language::de);
         EXPECT_EQ(languageFacts(language).code, c.code) << c.about;
     }
@@ -107,14 +68,14 @@ TEST(LanguageInFile, EveryCaseOfTheSharedTable)
 TEST(LanguageInFile, TheTablesLargestCasesStandAtTheLimit)
 {
     std::vector<std::size_t> sizes;
-    for (const FileCase& c : fileCases()) sizes.push_back(c.contents.size());
+    for (const LanguageFileCase& c : languageFileCases()) sizes.push_back(c.contents.size());
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), languageFileLimit), sizes.end());
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), languageFileLimit + 1), sizes.end());
 }
 
 TEST_F(SettingsFolder, EveryCaseOfTheSharedTableReadFromAFile)
 {
-    for (const FileCase& c : fileCases()) {
+    for (const LanguageFileCase& c : languageFileCases()) {
         write(c.contents);
         EXPECT_EQ(languageFacts(rememberedLanguageAt(file).value_or(Language::de)).code, c.code) << c.about;
     }
