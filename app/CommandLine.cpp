@@ -112,7 +112,7 @@ constexpr std::string_view usage =
     "Image formation by a converging lens: a simulation for physics lessons.\n"
     "\n"
     "  $L xx|Sprache / language: $C\n"
-    "  |(gemerkt f\u00fcr den n\u00e4chsten Start / remembered for the next start)\n"
+    "  |(nur f\u00fcr diesen Start / for this run only)\n"
     "  $H|diese Hilfe / this help\n"
     "  $V|Version / version\n";
 
@@ -142,9 +142,7 @@ std::string usageText(bool slashOptions)
 
 std::string versionText() { return std::string("optikbank ") + OPTIK_VERSION + "\n"; }
 
-Language languageOfRun(const CommandLine& line, std::string_view rememberedCode)
+Language languageOfRun(const CommandLine& line, std::optional<Language> remembered)
 {
-    if (line.language) return *line.language;
-    const std::optional<Language> remembered = languageForCode(rememberedCode);
-    return remembered && rememberedCode.size() == 2 ? *remembered : Language::de;
+    return line.language.value_or(remembered.value_or(Language::de));
 }

@@ -29,5 +29,5 @@ std::string versionText();
 inline constexpr int refusalStatus = 2;
 
 // The language of this run: the command line's, else the one remembered from an earlier
-// choice, else German. A remembered code of no language counts as none.
-Language languageOfRun(const CommandLine& line, std::string_view rememberedCode);
+// choice in a menu, else German.
+Language languageOfRun(const CommandLine& line, std::optional<Language> remembered);

@@ -21,9 +21,9 @@ int main(int argc, char** argv)
     case CommandAction::refuse: std::fprintf(stderr, "%s\n", line.refusal.c_str()); return refusalStatus;
     case CommandAction::run: break;
     }
-    const Language language = languageOfRun(line, rememberedLanguage());
-    if (line.language) rememberLanguage(languageFacts(language).code);
-    chooseLanguage(language);
+    // A language given on the command line is this run's only: on a shared class account the
+    // next pupil's plain start is the remembered one's (German when none is).
+    chooseLanguage(languageOfRun(line, rememberedLanguage()));
 
     static SdlBackend window;
     attachBackend(&window);

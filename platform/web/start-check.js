@@ -3,22 +3,32 @@
 // in front of this, and leaves out the comment lines. Runs before the program's script, right
 // after the loading message.
 
-// The language: ?lang=xx (also xx-XX, xx_XX, any case), else the one remembered from an
-// earlier choice, else German. A ?lang= of no language the program has means German and is
-// not remembered. Storage may be refused (a page from the disk, a private window): the page
-// then forgets, and ?lang= still chooses.
+// The language a remembered or asked code names, by the rule the desktop and Windows programs
+// read their remembered file with (platform/common/LanguageMemory.cpp) and against the same
+// table of cases (tests/support/language-file-cases.txt): at most 64 bytes in UTF-8; one code in
+// any case, a region, encoding or variant after it ("tr_TR", "FA_ir", "ar-SA"), white space
+// around it and a byte-order mark before it. None for anything else.
+function optikLanguageOf(text) {
+  'use strict';
+  text = String(text === null || text === undefined ? '' : text);
+  if (new TextEncoder().encode(text).length > 64) return null;
+  var word = text.replace(/^\uFEFF/, '').replace(/^[ \t\r\n\v\f]+|[ \t\r\n\v\f]+$/g, '');
+  if (/[ \t\r\n\v\f]/.test(word)) return null;
+  var part = word.toLowerCase().split(/[-_.@]/)[0];
+  for (var i = 0; i < optikLanguages.length; i++) {
+    if (optikLanguages[i].code === part) return optikLanguages[i];
+  }
+  return null;
+}
+
+// The language: ?lang=xx, for this visit only; else the one remembered from a choice in the
+// language menu, else German. On a shared class device the next pupil's plain address must not
+// inherit the last pupil's ?lang=. Storage may be refused (a page from the disk, a private
+// window): the page then forgets, and ?lang= still chooses.
 var optikLanguage = (function () {
   'use strict';
 
   var storageKey = 'optikbank.language';
-
-  function known(code) {
-    var part = String(code || '').toLowerCase().split(/[-_.@]/)[0];
-    for (var i = 0; i < optikLanguages.length; i++) {
-      if (optikLanguages[i].code === part) return optikLanguages[i];
-    }
-    return null;
-  }
 
   function remembered() {
     try {
@@ -36,9 +46,7 @@ var optikLanguage = (function () {
 
   // The code is letters, so its escapes, right or wrong, are no language.
   var asked = /[?&]lang=([^&#]*)/.exec(location.search);
-  var chosen = asked ? known(asked[1]) : known(remembered());
-  if (asked && chosen) remember(chosen.code);
-  chosen = chosen || optikLanguages[0];
+  var chosen = optikLanguageOf(asked ? asked[1] : remembered()) || optikLanguages[0];
 
   var language = {code: chosen.code, rtl: chosen.rtl, languages: optikLanguages, remember: remember};
   // The page's text in the language; German where a catalogue lacks it.

@@ -5,7 +5,6 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/common/LanguageMemory.h"
@@ -72,40 +71,27 @@ void tell(std::string_view text, bool fault)
 
 namespace {
 
-// %APPDATA%\optikbank, wide, since a user's folder may carry any letters; empty without APPDATA.
-std::wstring settingsFolder()
+// %APPDATA%\optikbank\language, in UTF-8, since a user's folder may carry any letters; empty
+// without APPDATA.
+std::string languageFile()
 {
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (!appData || !*appData) return {};
-    return std::wstring(appData) + L"\\optikbank";
+    return utf8Of(appData) + "\\optikbank\\language";
 }
 
 }  // namespace
 
-std::string rememberedLanguage()
+std::optional<Language> rememberedLanguage()
 {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) return {};
-    std::FILE* file = _wfopen((folder + L"\\language").c_str(), L"rb");
-    if (!file) return {};
-    std::string code = readLanguageCode(file);
-    std::fclose(file);
-    return code;
+    const std::string file = languageFile();
+    return file.empty() ? std::nullopt : rememberedLanguageAt(file);
 }
 
-void rememberLanguage(std::string_view code)
+void rememberLanguage(Language language)
 {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) return;
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring fresh = folder + L"\\language.new";
-    std::FILE* file = _wfopen(fresh.c_str(), L"wb");
-    if (!file) return;
-    const bool written = writeLanguageCode(file, code);
-    if (std::fclose(file) != 0 || !written) {
-        DeleteFileW(fresh.c_str());
-        return;
-    }
-    // Replaced whole, so a program starting at the same moment reads the old or the new.
-    MoveFileExW(fresh.c_str(), (folder + L"\\language").c_str(), MOVEFILE_REPLACE_EXISTING);
+    const std::string file = languageFile();
+    if (file.empty()) return;
+    CreateDirectoryW(wideOf(file.substr(0, file.rfind('\\'))).c_str(), nullptr);
+    rememberLanguageAt(file, language);
 }

@@ -2,9 +2,12 @@
 // on the command line, and the language chosen on an earlier start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "texts/Language.h"
 
 // The arguments after the program's name, as the C runtime split them, in UTF-8.
 std::vector<std::string> programArguments();
@@ -14,8 +17,9 @@ std::vector<std::string> programArguments();
 // shortcut). `fault` picks the error output and the box's warning icon.
 void tell(std::string_view text, bool fault);
 
-// The code kept in %APPDATA%\optikbank\language; empty when nothing was chosen or it cannot
-// be read.
-std::string rememberedLanguage();
-// Best effort: a folder that cannot be written leaves the choice for this run only.
-void rememberLanguage(std::string_view code);
+// The language kept in %APPDATA%\optikbank\language; none when nothing was chosen or the file
+// is no small regular file naming a language.
+std::optional<Language> rememberedLanguage();
+// Kept for the next start: only a choice in the window menu. A folder that cannot be written
+// leaves the choice for this run only, said in one line on the error output.
+void rememberLanguage(Language language);

@@ -27,8 +27,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     case CommandAction::refuse: tell(line.refusal + "\n", true); return refusalStatus;
     case CommandAction::run: break;
     }
+    // A language given on the command line is this run's only; the window menu's choice is
+    // remembered (LanguageMenu.h).
     const Language language = languageOfRun(line, rememberedLanguage());
-    if (line.language) rememberLanguage(languageFacts(language).code);
     chooseLanguage(language);
 
     static WindowsBackend window;

@@ -89,11 +89,9 @@ TEST(CommandLine, UsageIsInGermanAndEnglishAndNamesEveryOption)
 
 TEST(CommandLine, TheRunsLanguageIsTheCommandLinesThenTheRememberedThenGerman)
 {
-    EXPECT_EQ(languageOfRun(read({"--lang", "en"}), "tr"), Language::en);
-    EXPECT_EQ(languageOfRun(read({}), "tr"), Language::tr);
-    EXPECT_EQ(languageOfRun(read({}), ""), Language::de);
-    EXPECT_EQ(languageOfRun(read({}), "xx"), Language::de);
-    EXPECT_EQ(languageOfRun(read({}), "tr_TR"), Language::de);
+    EXPECT_EQ(languageOfRun(read({"--lang", "en"}), Language::tr), Language::en);
+    EXPECT_EQ(languageOfRun(read({}), Language::tr), Language::tr);
+    EXPECT_EQ(languageOfRun(read({}), std::nullopt), Language::de);
 }
 
 }  // namespace

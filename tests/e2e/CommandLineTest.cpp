@@ -1,9 +1,12 @@
 // End to end: the real optikbank binary's command line. Help and version print and end, a
 // wrong option or language ends with status 2 and one line before any window (the child has
 // no display at all, so reaching for a window would end with status 1 instead); a language
-// chosen with --lang is remembered in the configuration folder and is the language of the
-// next start, on a private X server, as the headless frame in that language shows.
+// chosen with --lang is for that run only, and a plain start has the language remembered in
+// the configuration folder, on a private X server, as the headless frame in that language
+// shows; a named pipe in the remembered file's place never keeps the window from opening.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -130,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The language chosen with --lang is remembered and is the next start's language. What each
-// start shows is the headless frame in that language.
+// What each start shows is the headless frame in the language it should have.
 class RememberedLanguage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<XServer>(1024, 768); }
@@ -160,29 +162,49 @@ protected:
         const std::optional<int> status = program.waitExit(patience);
         ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
         EXPECT_EQ(*status, 0) << what;
+        EXPECT_EQ(program.errorOutput(), "") << what;
+    }
+
+    void remember(const std::string& contents) const
+    {
+        fs::create_directories(config.memory().parent_path());
+        std::ofstream(config.memory(), std::ios::binary) << contents;
     }
 
     static inline std::unique_ptr<XServer> server;
     ConfigFolder config;
 };
 
-// The file the manual page names holds the choice; a start without --lang reads it and leaves
-// it. (WindowLanguageTest goes through every language and back to German.)
-TEST_F(RememberedLanguage, ChoiceIsWrittenToTheConfigFolderAndReadByTheNextStart)
+// On a shared class account the next pupil's plain start must not inherit the last pupil's
+// --lang (or the desktop entry's action for a language).
+TEST_F(RememberedLanguage, ALanguageGivenOnTheCommandLineIsForThatRunOnly)
 {
-    const auto turkish = firstFrameIn(Language::tr);
-    startShowAndEnd({"--lang", "tr"}, turkish, "started with --lang tr");
-    EXPECT_EQ(fileText(config.memory()), "tr\n");
-    startShowAndEnd({}, turkish, "started again without --lang");
-    EXPECT_EQ(fileText(config.memory()), "tr\n");
+    startShowAndEnd({"--lang", "tr"}, firstFrameIn(Language::tr), "started with --lang tr");
+    EXPECT_EQ(config.written(), std::vector<std::string>{}) << "nothing is remembered";
+    startShowAndEnd({}, firstFrameIn(Language::de), "started again without --lang");
 }
 
-// A remembered word that is no language's code counts as no choice: German.
-TEST_F(RememberedLanguage, RememberedNonsenseStartsInGerman)
+// The file the manual page names sets the plain start's language, read by the shared rule (a
+// byte-order mark, blank lines, a region in any case); --lang still chooses the run's and
+// leaves the file as it was.
+TEST_F(RememberedLanguage, TheRememberedFileIsThePlainStartsLanguageAndStaysAsItWas)
+{
+    const std::string contents = "\xEF\xBB\xBF\nFA_ir\r\n\n";
+    remember(contents);
+    startShowAndEnd({}, firstFrameIn(Language::fa), "started with FA_ir remembered");
+    startShowAndEnd({"--lang=tr"}, firstFrameIn(Language::tr), "started with --lang=tr");
+    EXPECT_EQ(fileText(config.memory()), contents);
+    remember("xx\n");
+    startShowAndEnd({}, firstFrameIn(Language::de), "started with xx remembered");
+}
+
+// Opening a named pipe plainly waits for a writer for ever: the start would hang, windowless.
+TEST_F(RememberedLanguage, APipeAsTheRememberedFileStillOpensTheWindowInGerman)
 {
     fs::create_directories(config.memory().parent_path());
-    std::ofstream(config.memory()) << "tr_TR\n";
-    startShowAndEnd({}, firstFrameIn(Language::de), "started with tr_TR remembered");
+    ASSERT_EQ(::mkfifo(config.memory().c_str(), 0600), 0);
+    startShowAndEnd({}, firstFrameIn(Language::de), "started with a pipe as the file");
+    EXPECT_EQ(fs::status(config.memory()).type(), fs::file_type::fifo) << "left as it was";
 }
 
 }  // namespace
