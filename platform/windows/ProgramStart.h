@@ -13,8 +13,8 @@ std::vector<std::string> programArguments();
 // file, a pipe, a console, a device such as NUL), else into the console it was started from,
 // else, started by hand from Explorer or a shortcut, into a message box; never a box where no
 // one can see it or where a script gave the program somewhere else to write. `fault` picks the
-// error output and the box's warning icon. False when the output given could not take the text
-// (a full disk, a broken pipe; GetLastError says why); true also when the text went nowhere because none was given.
+// error output and the box's warning icon. False when the output given could not take the
+// text (a full disk, a broken pipe; GetLastError says why); true also when none was given.
 bool tell(std::string_view text, bool fault);
 
 // The code kept in %APPDATA%\optikbank\language; empty when nothing was chosen or it cannot
