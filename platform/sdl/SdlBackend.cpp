@@ -18,9 +18,12 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "app/QuotedValue.h"
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
@@ -123,34 +126,96 @@ bool chooseVideoDriver(std::string& why)
     return true;
 }
 
-// SDL_VIDEODRIVER may name one driver or several, separated by commas; true when one of
-// them is a driver this SDL has.
-bool namesKnownDriver(std::string_view names)
+// SDL_VIDEODRIVER may name one driver or several, separated by commas.
+std::vector<std::string_view> namesOf(std::string_view names)
 {
+    std::vector<std::string_view> split;
     while (!names.empty()) {
-        std::size_t comma = names.find(',');
-        std::string_view name = names.substr(0, comma);
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            if (name == SDL_GetVideoDriver(i)) return true;
+        const std::size_t comma = names.find(',');
+        if (comma != 0) split.push_back(names.substr(0, comma));
         names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
     }
+    return split;
+}
+
+// Drivers are named in any case, as SDL itself reads SDL_VIDEODRIVER ("KMSDRM", "x11").
+bool sameDriver(std::string_view a, std::string_view b)
+{
+    return SDL_strcasecmp(std::string(a).c_str(), std::string(b).c_str()) == 0;
+}
+
+bool isDriver(std::string_view name)
+{
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (sameDriver(name, SDL_GetVideoDriver(i))) return true;
     return false;
+}
+
+// True when SDL_VIDEODRIVER names a driver this SDL has.
+bool namesKnownDriver(std::string_view names)
+{
+    const std::vector<std::string_view> named = namesOf(names);
+    return std::any_of(named.begin(), named.end(), isDriver);
 }
 
 std::string unknownDriverReason()
 {
-    std::string why = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER")
-                      + " names no video driver (known:";
+    std::string why = "SDL_VIDEODRIVER=" + quotedValue(std::getenv("SDL_VIDEODRIVER")) + " names no video driver (known:";
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) why += std::string(" ") + SDL_GetVideoDriver(i);
     return why + ")";
 }
 
+// The display systems whose drivers look for a display in a variable, and what a message
+// calls them.
+struct DisplaySystem {
+    std::string_view driver;
+    std::string_view name;
+    const char* variable;
+};
+constexpr std::array<DisplaySystem, 2> displaySystems{{
+    {"x11", "X", "DISPLAY"},
+    {"wayland", "Wayland", "WAYLAND_DISPLAY"},
+}};
+
+// The video drivers SDL tried: those SDL_VIDEODRIVER names, else those whose display the
+// environment names (chooseVideoDriver leaves SDL to probe only when WAYLAND_DISPLAY is set).
+std::vector<std::string_view> driversTried()
+{
+    if (isSet("SDL_VIDEODRIVER")) {
+        std::vector<std::string_view> tried = namesOf(std::getenv("SDL_VIDEODRIVER"));
+        std::erase_if(tried, [](std::string_view name) { return !isDriver(name); });
+        return tried;
+    }
+    std::vector<std::string_view> tried;
+    for (const DisplaySystem& system : displaySystems)
+        if (isSet(system.variable)) tried.push_back(system.driver);
+    return tried;
+}
+
+// "the X display DISPLAY=:3", "the Wayland display (WAYLAND_DISPLAY is not set)", or, for
+// a driver with no such variable, "the display of the video driver kmsdrm".
+std::string displayOf(std::string_view driver)
+{
+    for (const DisplaySystem& system : displaySystems) {
+        if (!sameDriver(driver, system.driver)) continue;
+        const std::string display = std::string("the ") + std::string(system.name) + " display";
+        if (!isSet(system.variable)) return display + " (" + system.variable + " is not set)";
+        return display + " " + system.variable + "=" + quotedValue(std::getenv(system.variable));
+    }
+    return "the display of the video driver " + quotedValue(driver);
+}
+
+// Names the display system that failed, as the driver SDL tried saw it.
 std::string unreachableDisplayReason()
 {
-    const char* variable = isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
-    const char* display = std::getenv(variable);
-    std::string why = display ? std::string("the display ") + variable + "=" + display + " cannot be reached"
-                              : std::string("no display can be reached");
+    const std::vector<std::string_view> tried = driversTried();
+    std::string why;
+    if (tried.size() == 1) {
+        why = displayOf(tried.front()) + " cannot be reached";
+    } else {
+        why = "no display can be reached";
+        for (std::size_t i = 0; i < tried.size(); ++i) why += (i == 0 ? ": " : ", ") + displayOf(tried[i]);
+    }
     std::string sdlError = SDL_GetError();
     if (!sdlError.empty()) why += " (SDL: " + sdlError + ")";
     return why;

@@ -12,10 +12,13 @@
 // The arguments after the program's name, as the C runtime split them, in UTF-8.
 std::vector<std::string> programArguments();
 
-// Writes UTF-8 text where whoever started the program reads it: into a redirected output, else
-// into the console it was started from, else into a message box (started from Explorer or a
-// shortcut). `fault` picks the error output and the box's warning icon.
-void tell(std::string_view text, bool fault);
+// Writes UTF-8 text where whoever started the program reads it: into its standard output (a
+// file, a pipe, a console, a device such as NUL), else into the console it was started from,
+// else, started by hand from Explorer or a shortcut, into a message box; never a box where no
+// one can see it or where a script gave the program somewhere else to write. `fault` picks the
+// error output and the box's warning icon. False when the output given could not take the
+// text (a full disk, a broken pipe; GetLastError says why); true also when none was given.
+bool tell(std::string_view text, bool fault);
 
 // The language kept in %APPDATA%\optikbank\language; none when nothing was chosen or the file
 // is no small regular file naming a language.

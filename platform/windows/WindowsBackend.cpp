@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "platform/common/PictureFit.h"
 #include "platform/common/SharpScale.h"
+#include "platform/windows/ProgramStart.h"
 
 namespace {
 
@@ -247,9 +247,8 @@ int WindowsBackend::run(void (*program)())
     bool made = w.create(why);
     SetEvent(w.signals.windowReady);
     if (!made) {
-        std::string text = "cannot open the window: " + why;
-        std::fprintf(stderr, "optikbank: %s\n", text.c_str());
-        MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"optikbank", MB_ICONERROR | MB_OK);
+        // Said where the command line's messages go: a box only for a start by hand.
+        tell("optikbank: cannot open the window: " + why + "\n", true);
         ExitProcess(1);
     }
     bool pending = false;

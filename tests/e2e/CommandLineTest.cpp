@@ -109,6 +109,7 @@ TEST_P(CommandLineCall, EndsWithoutAWindowAndRemembersNothing)
         EXPECT_EQ(error, "");
     } else {
         EXPECT_TRUE(isOneLine(error)) << error;
+        EXPECT_LT(error.size(), 400u) << "quoted words are cut";
         EXPECT_EQ(error.find("cannot open the window"), std::string::npos) << error;
         EXPECT_EQ(output, "");
     }
@@ -130,7 +131,46 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"LocaleIsNoLanguageCode", {"--lang", "tr_TR"}, 2, {"'tr_TR'"}},
         CallCase{"LanguageMissing", {"--lang"}, 2, {"'--lang'"}},
         CallCase{"UnknownOption", {"--bogus"}, 2, {"unbekannte Option", "unknown option '--bogus'"}},
-        CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}}),
+        CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}},
+        CallCase{"DashOptionsAreExact", {"--VERSION"}, 2, {"'--VERSION'"}},
+        // 64 KiB words are repeated cut, with an ellipsis.
+        CallCase{"LongLanguageIsCut", {"--lang", std::string(65536, 'x')}, 2,
+                 {"x\u2026\u201c", "x\u2026'"}},
+        CallCase{"LongOptionIsCut", {"--" + std::string(65536, 'y')}, 2, {"y\u2026\u201c", "y\u2026'"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Output that cannot be written is a failure, not a success: the usage or the version into a
+// full disk or a closed output ends with status 1 and one line on standard error.
+struct UnwritableCase {
+    const char* name;
+    const char* option;
+    std::string output;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLine)
+{
+    const UnwritableCase& c = GetParam();
+    ConfigFolder config;
+    ChildSettings settings = config.settings({c.option});
+    settings.outputFile = c.output;
+    ChildProcess program(OPTIK_PROGRAM, "", settings);
+    const std::optional<int> status = program.waitExit(patience);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    const std::string error = program.errorOutput();
+    EXPECT_EQ(*status, 1) << error;
+    EXPECT_TRUE(isOneLine(error)) << error;
+    EXPECT_NE(error.find("optikbank: the output cannot be written ("), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, UnwritableOutput,
+    ::testing::Values(UnwritableCase{"HelpIntoAFullDisk", "--help", "/dev/full"},
+                      UnwritableCase{"VersionIntoAFullDisk", "--version", "/dev/full"},
+                      UnwritableCase{"VersionIntoAClosedOutput", "--version", closedStream}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What each start shows is the headless frame in the language it should have.
