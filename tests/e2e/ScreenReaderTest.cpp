@@ -2,6 +2,7 @@
 // and driven by a screen reader's client over AT-SPI, and by real X input beside it. What the
 // client reads is held against the window's pixels and against the headless program.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -457,6 +458,54 @@ TEST_F(ScreenReaderTest, AButtonAtItsLimitIsNotEnabledAndItsPressChangesNothing)
     std::this_thread::sleep_for(Millis(500));
     EXPECT_EQ(findRole(client->tree("optikbank"), "status bar")->name, statusAtLimit);
     EXPECT_EQ(describeDifference(captureWhole(), atLimit, pageW), "equal");
+}
+
+// Presses that wait while the program is busy (here: stopped for three seconds) each act on
+// the control they name, or not at all, however many wait: ten presses of "Gegenstand
+// kleiner" with the ring on "Ende" take G down ten steps and leave the ring on the button
+// pressed, and the program runs on. That all of them were read shows when a real Tab after
+// them moves the ring one further.
+TEST_F(ScreenReaderTest, PressesThatWaitWhileTheProgramIsBusyActOnTheControlTheyName)
+{
+    constexpr int presses = 10;
+    ASSERT_EQ(client->ask("focus Ende"), std::vector<std::string>{"done"});
+    ASSERT_EQ(focusedNames(waitForFocus({"Ende"})), std::vector<std::string>{"Ende"});
+    ASSERT_EQ(kill(program->pid(), SIGSTOP), 0);
+    ASSERT_EQ(client->ask("burst " + std::to_string(presses) + " Gegenstand kleiner"),
+              std::vector<std::string>{"sent " + std::to_string(presses)});
+    std::this_thread::sleep_for(Millis(3000));  // the program busy: the presses wait for it
+    ASSERT_EQ(kill(program->pid(), SIGCONT), 0);
+
+    const std::string allDone = std::to_string(presses) + "\t" + std::to_string(presses);
+    const double deadline = secondsNow() + patience.count() / 1000.0;
+    std::vector<std::string> replies = client->ask("replies");
+    while (replies != std::vector<std::string>{allDone} && secondsNow() < deadline) {
+        std::this_thread::sleep_for(Millis(30));
+        replies = client->ask("replies");
+    }
+    EXPECT_EQ(replies, std::vector<std::string>{allDone}) << "answered, done";
+    ASSERT_EQ(program->waitExit(Millis(0)), std::nullopt) << "a press ended the program";
+
+    giveFocus(*server, window);
+    pressKey(*server, "Tab");
+    const auto t = waitForFocus({"Gegenstand größer"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Gegenstand größer"});
+    const auto status = findRole(t, "status bar");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->name.find("Gegenstandsgröße G 15 mm"), std::string::npos) << status->name;
+    const AccessibleControl ende = controlNamed("Ende");
+    const AccessibleControl smaller = controlNamed("Gegenstand kleiner");
+    expectPicture(headlessPicture([&](HeadlessBackend& b) {
+                      std::uint64_t at = 0;
+                      auto type = [&](const std::vector<AccessibleKey>& keys) {
+                          for (const AccessibleKey& key : keys) b.typeKey(key.key, at += 1000);
+                      };
+                      type(accessibleKeys(AccessibleAction::focus, ende.id));
+                      for (int i = 0; i < presses; ++i) type(accessibleKeys(AccessibleAction::press, smaller.id));
+                      type({{"\t"}});
+                  }),
+                  "ten presses acted, then Tab");
+    EXPECT_EQ(program->waitExit(Millis(0)), std::nullopt) << "a press ended the program";
 }
 
 // With the layer on its bus, an untouched program still sleeps: no wake-ups while idle, after
