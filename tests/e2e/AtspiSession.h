@@ -8,7 +8,9 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/XSession.h"
@@ -28,6 +30,12 @@ public:
     const std::string& address() const { return address_; }
     // The bus's runtime folder (XDG_RUNTIME_DIR), for the clients on it.
     std::string runtimeFolder() const { return folder_ + "/run"; }
+    // What a program on this bus is given: the bus, and the runtime folder in which its bridge
+    // opens its own socket for the clients (else it would be in the shared home).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment() const
+    {
+        return {{"DBUS_SESSION_BUS_ADDRESS", address_}, {"XDG_RUNTIME_DIR", runtimeFolder()}};
+    }
 
 private:
     pid_t pid_ = -1;

@@ -10,7 +10,9 @@
 #   focus NAME    moves the focus onto the push button named NAME
 #   burst N NAME  sends N presses of the push button named NAME at once, without waiting for
 #                 their answers (as a screen reader does while the program is busy)
-#   replies       how many of the burst's presses were answered so far, and how many "done"
+#   flood N NAME  sends N reads of the push button named NAME's states at once, without
+#                 waiting for their answers (a client that reads the tree hard)
+#   replies       how many of the last burst's calls were answered so far, and how many "done"
 #   listen        from now on gathers the events a screen reader follows
 #   events        the events gathered since the last ask: type, role, name, detail1
 import sys
@@ -84,14 +86,14 @@ def onBurstReply(connection, result):
         pass
 
 
-def burst(count, name):
+# Calls count times at once, straight on the accessibility bus (pyatspi waits for each answer).
+def burst(count, name, interface, method, arguments, answer):
     target = button(name)
     connection = accessibilityBus()
     burstReplies.update(answered=0, done=0, connection=connection)
     for _ in range(count):
-        connection.call(target.app.bus_name, target.path, 'org.a11y.atspi.Action', 'DoAction',
-                        GLib.Variant('(i)', (0,)), GLib.VariantType('(b)'), Gio.DBusCallFlags.NONE, 60000,
-                        None, onBurstReply)
+        connection.call(target.app.bus_name, target.path, interface, method, arguments, GLib.VariantType(answer),
+                        Gio.DBusCallFlags.NONE, 60000, None, onBurstReply)
     connection.flush_sync(None)
 
 
@@ -106,9 +108,12 @@ def answer(command, argument):
             describe(application, 0, lines)
     elif command == 'press':
         lines.append('done' if button(argument).queryAction().doAction(0) else 'refused')
-    elif command == 'burst':
+    elif command in ('burst', 'flood'):
         count, _, name = argument.partition(' ')
-        burst(int(count), name)
+        if command == 'burst':
+            burst(int(count), name, 'org.a11y.atspi.Action', 'DoAction', GLib.Variant('(i)', (0,)), '(b)')
+        else:
+            burst(int(count), name, 'org.a11y.atspi.Accessible', 'GetState', None, '(au)')
         lines.append('sent %d' % int(count))
     elif command == 'replies':
         lines.append('%d\t%d' % (burstReplies['answered'], burstReplies['done']))
