@@ -4,6 +4,8 @@
 // shows the control.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/windows/UiaProvider.h"
 
 namespace {
@@ -66,6 +68,57 @@ TEST(UiaProviderTest, ControlsRectangleIsWhereTheWindowShowsIt)
         EXPECT_EQ(rect.width, c.expected.width) << c.what;
         EXPECT_EQ(rect.height, c.expected.height) << c.what;
     }
+}
+
+// A client may keep a node after the window's tree is gone: the node counts its references,
+// stays whole until the last is let go of, and then answers "not available" to everything.
+TEST(UiaProviderTest, NodesCountTheirReferencesAndOutliveTheTreeAsNotAvailable)
+{
+    auto mirror = std::make_shared<AccessibleMirror>();
+    auto tree = std::make_unique<UiaTree>(mirror, [] { return PagePlacement{}; });
+    IRawElementProviderSimple* root = tree->rootProvider();
+    ASSERT_NE(root, nullptr);
+    IRawElementProviderFragment* fragment = nullptr;
+    ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)), S_OK);
+    IRawElementProviderFragment* heading = nullptr;
+    ASSERT_EQ(fragment->Navigate(NavigateDirection_FirstChild, &heading), S_OK);
+    ASSERT_NE(heading, nullptr);
+    IRawElementProviderFragment* button = nullptr;
+    ASSERT_EQ(heading->Navigate(NavigateDirection_NextSibling, &button), S_OK);
+    ASSERT_NE(button, nullptr);
+    // The tree's reference and the two handed out here.
+    EXPECT_EQ(button->AddRef(), 3u);
+    EXPECT_EQ(button->Release(), 2u);
+    IRawElementProviderSimple* simple = nullptr;
+    ASSERT_EQ(button->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple)), S_OK);
+    VARIANT type{};
+    EXPECT_EQ(simple->GetPropertyValue(UIA_ControlTypePropertyId, &type), S_OK);
+    EXPECT_EQ(type.lVal, UIA_ButtonControlTypeId);
+    IUnknown* pattern = nullptr;
+    ASSERT_EQ(simple->GetPatternProvider(UIA_InvokePatternId, &pattern), S_OK);
+    ASSERT_NE(pattern, nullptr);
+    IInvokeProvider* invoke = nullptr;
+    ASSERT_EQ(pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke)), S_OK);
+
+    tree.reset();
+    VARIANT name{};
+    EXPECT_EQ(simple->GetPropertyValue(UIA_NamePropertyId, &name), uiaNotAvailable);
+    EXPECT_EQ(name.vt, VT_EMPTY);
+    IRawElementProviderFragment* next = nullptr;
+    EXPECT_EQ(button->Navigate(NavigateDirection_NextSibling, &next), uiaNotAvailable);
+    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(invoke->Invoke(), uiaNotAvailable);
+    EXPECT_FALSE(mirror->requestsWaiting()) << "a press reached the program after its window was gone";
+    UiaRect rect{};
+    EXPECT_EQ(button->get_BoundingRectangle(&rect), uiaNotAvailable);
+    // The tree's references went with it: the last ones here free the nodes.
+    EXPECT_EQ(invoke->Release(), 3u);
+    EXPECT_EQ(pattern->Release(), 2u);
+    EXPECT_EQ(simple->Release(), 1u);
+    EXPECT_EQ(button->Release(), 0u);
+    EXPECT_EQ(heading->Release(), 0u);
+    EXPECT_EQ(fragment->Release(), 1u);
+    EXPECT_EQ(root->Release(), 0u);
 }
 
 }  // namespace
