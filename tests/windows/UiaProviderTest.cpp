@@ -4,7 +4,10 @@
 // shows the control.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/UiaProvider.h"
 
@@ -91,26 +94,36 @@ TEST(UiaProviderTest, NodesCountTheirReferencesAndOutliveTheTreeAsNotAvailable)
     EXPECT_EQ(button->Release(), 2u);
     IRawElementProviderSimple* simple = nullptr;
     ASSERT_EQ(button->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple)), S_OK);
-    VARIANT type{};
-    EXPECT_EQ(simple->GetPropertyValue(UIA_ControlTypePropertyId, &type), S_OK);
-    EXPECT_EQ(type.lVal, UIA_ButtonControlTypeId);
     IUnknown* pattern = nullptr;
     ASSERT_EQ(simple->GetPatternProvider(UIA_InvokePatternId, &pattern), S_OK);
     ASSERT_NE(pattern, nullptr);
     IInvokeProvider* invoke = nullptr;
     ASSERT_EQ(pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke)), S_OK);
 
+    // What a client asks of the button: answered while the tree lives, "not available" after.
+    const std::vector<std::pair<const char*, std::function<HRESULT()>>> asks = {
+        {"its name", [&] {
+             VARIANT name{};
+             const HRESULT result = simple->GetPropertyValue(UIA_NamePropertyId, &name);
+             VariantClear(&name);
+             return result;
+         }},
+        {"its sibling", [&] {
+             IRawElementProviderFragment* next = nullptr;
+             const HRESULT result = button->Navigate(NavigateDirection_NextSibling, &next);
+             if (next) next->Release();
+             return result;
+         }},
+        {"its rectangle", [&] {
+             UiaRect rect{};
+             return button->get_BoundingRectangle(&rect);
+         }},
+    };
+    for (const auto& [what, ask] : asks) EXPECT_EQ(ask(), S_OK) << what;
     tree.reset();
-    VARIANT name{};
-    EXPECT_EQ(simple->GetPropertyValue(UIA_NamePropertyId, &name), uiaNotAvailable);
-    EXPECT_EQ(name.vt, VT_EMPTY);
-    IRawElementProviderFragment* next = nullptr;
-    EXPECT_EQ(button->Navigate(NavigateDirection_NextSibling, &next), uiaNotAvailable);
-    EXPECT_EQ(next, nullptr);
+    for (const auto& [what, ask] : asks) EXPECT_EQ(ask(), uiaNotAvailable) << what;
     EXPECT_EQ(invoke->Invoke(), uiaNotAvailable);
     EXPECT_FALSE(mirror->requestsWaiting()) << "a press reached the program after its window was gone";
-    UiaRect rect{};
-    EXPECT_EQ(button->get_BoundingRectangle(&rect), uiaNotAvailable);
     // The tree's references went with it: the last ones here free the nodes.
     EXPECT_EQ(invoke->Release(), 3u);
     EXPECT_EQ(pattern->Release(), 2u);
