@@ -150,9 +150,9 @@ TEST_F(Mirror, APressFromTheLayerActsAsTheKeyboardsPress)
     EXPECT_EQ(movable().focalLength, before.focalLength + 2);  // one step, not two
 }
 
-// A burst of presses far beyond the key buffer's room, from the layer's thread while the ring
+// A burst of presses far beyond every queue's room, from the layer's thread while the ring
 // stands on "Ende", all handed on at once as the desktop does: each acts on the control it
-// names or not at all. The buffer keeps the newest; "Ende" is never pressed.
+// names or not at all. The queues keep the newest; "Ende" is never pressed.
 TEST_F(Mirror, ABurstOfPressesBeyondTheBuffersRoomActsOnlyOnTheControlNamed)
 {
     keyPass(focusKeyOf(endButton));
@@ -164,8 +164,11 @@ TEST_F(Mirror, ABurstOfPressesBeyondTheBuffersRoomActsOnlyOnTheControlNamed)
     });
     layer.join();
     const std::vector<AccessibleKey> keys = mirror.takeKeys();
-    ASSERT_EQ(keys.size(), static_cast<std::size_t>(burst));
-    for (const AccessibleKey& key : keys) backend.typeKey(key.key, now());
+    EXPECT_EQ(keys.size(), KeyBuffer::capacity) << "the newest that the key buffer can hold";
+    for (const AccessibleKey& key : keys) EXPECT_EQ(key.key, pressKeyOf(sizeDownButton));
+    // Handed on twice over, beyond the key buffer's room too.
+    for (int round = 0; round < 2; ++round)
+        for (const AccessibleKey& key : keys) backend.typeKey(key.key, now());
     try {
         for (int pass = 0; pass < 2 * burst && (!backend.scriptDone() || keyWaits()); ++pass)
             passWithMouse(700, 200, noButton);
