@@ -78,7 +78,7 @@ bool WindowsBackend::Window::drain(KeyBuffer& buffer)
             buffer.push(std::move(key), repeat);
             continue;
         }
-        for (AccessibleKey& request : mirror.takeKeys()) buffer.push(std::move(request.key), request.repeat);
+        for (AccessibleKey& request : mirror->takeKeys()) buffer.push(std::move(request.key), request.repeat);
     }
     shared.keys.clear();
     bool any = shared.inputCount > 0;
@@ -309,7 +309,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
     w.handOver(pixels.first(count));
     InvalidateRect(w.shared.hwnd, nullptr, FALSE);
     w.requestShow();
-    if (w.signals.speaks) w.mirror.refresh();
+    if (w.signals.speaks) w.mirror->refresh();
 }
 
 void WindowsBackend::takeEvents(KeyBuffer& keys)
@@ -324,7 +324,7 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     case PollPacer::Pause::untilEvent:
         // Nothing left to do: the self-test's press has been taken.
         if (w.signals.speaks) {
-            w.mirror.refresh();
+            w.mirror->refresh();
             w.uia.noteSettled();
         }
         w.awaitInput(keys, INFINITE);

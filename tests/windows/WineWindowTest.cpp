@@ -401,8 +401,14 @@ TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosen
     EXPECT_EQ(describeDifference(shown, turkish, pageW), "equal");
     giveFocus(x, window);
     pressKey(x, "e");
+    // The program started anew is not this test's child: its end shows as its window going.
+    bool gone = false;
+    for (auto until = secondsNow() + patience.count() / 1000.0; !gone && secondsNow() < until;) {
+        gone = findWindow(x, "optikbank", 0, Millis(0)) == 0;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(gone) << "the program started anew did not end on \"e\"";
     // Remembered: a start without a choice is Turkish.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     expectFirstFrame({}, turkish, "remembered from the menu");
 }
 
