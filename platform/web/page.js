@@ -562,6 +562,10 @@ var optikPage = (function () {
       var loading = document.getElementById('optik-start');
       if (loading && !loading.classList.contains('optik-failed')) loading.parentNode.removeChild(loading);
       registerOfflineSite();
+      // The links that wait for the first frame (the site's icon) get their addresses now.
+      document.querySelectorAll('link[data-after-start]').forEach(function (link) {
+        link.href = link.dataset.afterStart;
+      });
     }
   };
 
@@ -657,26 +661,38 @@ var optikPage = (function () {
 // The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
 Module['onAbort'] = optikPage.fail;
 
-// The self-contained page carries its program deflated (optikPackedWasm, before this script):
-// unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
-// The site loads its program file as it is.
-if (typeof optikPackedWasm === 'string') {
-  Module['instantiateWasm'] = function (imports, receive) {
+// Both pages carry their program deflated (pack-wasm.mjs): the self-contained page inside
+// itself (optikPackedWasm, before this script), the site as its file optikbank.wasm, which its
+// page has asked for already (the preload link: this request, of the same kind, takes that
+// answer). Unpacked by the browser's own decoder where it has one for raw DEFLATE, else by
+// optikInflate.
+Module['instantiateWasm'] = function (imports, receive) {
+  var packed;
+  if (typeof optikPackedWasm === 'string') {
     var text = atob(optikPackedWasm);
-    var packed = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    var fallback = function () { return optikInflate(packed); };
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    packed = Promise.resolve(bytes);
+  } else {
+    packed = fetch('optikbank.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('failed to load optikbank.wasm: ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) { return new Uint8Array(buffer); });
+  }
+  packed.then(function (bytes) {
+    var fallback = function () { return optikInflate(bytes); };
     var unpacked;
     try {
-      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
       unpacked = new Response(stream).arrayBuffer().catch(fallback);
     } catch (e) {
       unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
     }
-    unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-      .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
-    return {};
-  };
-}
+    // A file cut off or changed does not unpack: the program is damaged.
+    return unpacked.catch(function (e) { throw new Error('the wasm does not unpack: ' + e.message); });
+  }).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+    .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
+  return {};
+};
 // The program starts in the page's language.
 Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];
