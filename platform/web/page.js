@@ -29,7 +29,8 @@ var optikPage = (function () {
   var restTimer = 0;
   // The page's texts in the language the start check chose (start-check.js).
   var language = typeof optikLanguage !== 'undefined' ? optikLanguage
-    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {}};
+    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {},
+       afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
 
@@ -562,10 +563,7 @@ var optikPage = (function () {
       var loading = document.getElementById('optik-start');
       if (loading && !loading.classList.contains('optik-failed')) loading.parentNode.removeChild(loading);
       registerOfflineSite();
-      // The links that wait for the first frame (the site's icon) get their addresses now.
-      document.querySelectorAll('link[data-after-start]').forEach(function (link) {
-        link.href = link.dataset.afterStart;
-      });
+      language.afterStart();
     }
   };
 

@@ -60,12 +60,21 @@ function plainServer(root) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const seconds = (ms) => (ms / 1000).toFixed(2);
 
-// One first visit: the message's first paint and the first frame (ms from the navigation's
-// start), and the requests until the first frame (name, ms), in a context of its own.
-async function visit(browser, url, program) {
-  const context = await browser.createBrowserContext();
+const profiles = freshProfile('measure-start');
+let launched = 0;
+const launch = () => puppeteer.launch({
+  executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium', headless: true, defaultViewport: null,
+  args: chromiumArguments(join(profiles, String(++launched))),
+});
+
+// One first visit, in a browser of its own on a new profile (as a pupil's first: the browser
+// does all it does on a page it has not seen, such as looking at its manifest): the message's
+// first paint and the first frame (ms from the navigation's start), and the requests until the
+// first frame (name@s).
+async function visit(url, program) {
+  const browser = await launch();
   try {
-    const page = await context.newPage();
+    const page = (await browser.pages())[0] ?? await browser.newPage();
     await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
     const session = await page.createCDPSession();
     await session.send('Network.enable');
@@ -93,15 +102,18 @@ async function visit(browser, url, program) {
     await session.detach();
     return {...times, requests: before};
   } finally {
-    await context.close();
+    await browser.close();
   }
 }
 
+// What the start asked for that it should not have: a file twice, an icon or a manifest.
+function strayRequests(requests) {
+  const names = requests.map((request) => request.split('@')[0]);
+  const twice = names.filter((name, k) => names.indexOf(name) !== k);
+  return [...twice.map((name) => `${name} twice`), ...names.filter((name) => /icon|manifest|\.svg$/.test(name))];
+}
+
 const server = await plainServer(dist);
-const browser = await puppeteer.launch({
-  executablePath: process.env.OPTIK_CHROMIUM ?? '/usr/bin/chromium', headless: true, defaultViewport: null,
-  args: chromiumArguments(freshProfile('measure-start')),
-});
 try {
   const pages = [
     {name: 'bare page', url: `${server.origin}/bare.html`, program: false},
@@ -111,10 +123,10 @@ try {
   console.log(`slow network: round trip ${network.latency} ms, ${network.downloadThroughput / 1000} kB/s, ` +
               `processor ${cpuSlowdown} x slower; first visits from a plain static server; ${repeats} repeats`);
   const runs = [];
-  await visit(browser, pages[0].url, false);  // the browser's own first start, not counted
+  await visit(pages[0].url, false);  // the browser's own first start from the disk, not counted
   for (let repeat = 1; repeat <= repeats; ++repeat) {
     const run = {};
-    for (const page of pages) run[page.name] = await visit(browser, page.url, page.program);
+    for (const page of pages) run[page.name] = await visit(page.url, page.program);
     runs.push(run);
     const [bare, single, site] = pages.map((page) => run[page.name]);
     console.log(`repeat ${repeat}: message painted: bare ${seconds(bare.text)} s, single ${seconds(single.text)} s, ` +
@@ -122,9 +134,11 @@ try {
                 `first frame: single ${seconds(single.frame)} s, site ${seconds(site.frame)} s ` +
                 `(site / single ${(site.frame / single.frame).toFixed(2)}, site - single ` +
                 `${seconds(site.frame - single.frame)} s)`);
-    if (repeat === 1) {
-      for (const page of pages.slice(1))
-        console.log(`  requests of the ${page.name} until its first frame (s from the start): ${run[page.name].requests.join(' ')}`);
+    for (const page of pages.slice(1)) {
+      const stray = strayRequests(run[page.name].requests);
+      if (repeat === 1 || stray.length)
+        console.log(`  the ${page.name} asked for, until its first frame (s from the start): ` +
+                    `${run[page.name].requests.join(' ')}; twice, or an icon or manifest: ${stray.join(', ') || 'none'}`);
     }
   }
   const of = (name, what) => runs.map((run) => run[name][what]);
@@ -137,6 +151,5 @@ try {
               `${seconds(median(runs.map((run) => run.site.frame - run['single file'].frame)))} s, one round trip ` +
               `${seconds(network.latency)} s)`);
 } finally {
-  await browser.close();
   await server.close();
 }
