@@ -171,6 +171,7 @@ describe('the start', () => {
                  'the first frame, unchanged');
     for (const path of held) assert.equal(asked.filter((p) => p === path).length, 1, `${path} asked for once`);
     await until(() => asked.includes('/icon-192.png'), 'the icon asked for once the first frame is shown');
+    assert.equal(await page.$eval('link[rel=manifest]', (e) => e.getAttribute('href')), 'manifest.webmanifest');
   });
 
   // How each failure is brought about, and what the message must say.
