@@ -29,7 +29,8 @@ var optikPage = (function () {
   var restTimer = 0;
   // The page's texts in the language the start check chose (start-check.js).
   var language = typeof optikLanguage !== 'undefined' ? optikLanguage
-    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {}};
+    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {},
+       afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
 
@@ -562,6 +563,7 @@ var optikPage = (function () {
       var loading = document.getElementById('optik-start');
       if (loading && !loading.classList.contains('optik-failed')) loading.parentNode.removeChild(loading);
       registerOfflineSite();
+      language.afterStart();
     }
   };
 
@@ -657,26 +659,38 @@ var optikPage = (function () {
 // The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
 Module['onAbort'] = optikPage.fail;
 
-// The self-contained page carries its program deflated (optikPackedWasm, before this script):
-// unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
-// The site loads its program file as it is.
-if (typeof optikPackedWasm === 'string') {
-  Module['instantiateWasm'] = function (imports, receive) {
+// Both pages carry their program deflated (pack-wasm.mjs): the self-contained page inside
+// itself (optikPackedWasm, before this script), the site as its file optikbank.wasm, which its
+// page has asked for already (the preload link: this request, of the same kind, takes that
+// answer). Unpacked by the browser's own decoder where it has one for raw DEFLATE, else by
+// optikInflate.
+Module['instantiateWasm'] = function (imports, receive) {
+  var packed;
+  if (typeof optikPackedWasm === 'string') {
     var text = atob(optikPackedWasm);
-    var packed = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    var fallback = function () { return optikInflate(packed); };
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    packed = Promise.resolve(bytes);
+  } else {
+    packed = fetch('optikbank.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('failed to load optikbank.wasm: ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) { return new Uint8Array(buffer); });
+  }
+  packed.then(function (bytes) {
+    var fallback = function () { return optikInflate(bytes); };
     var unpacked;
     try {
-      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
       unpacked = new Response(stream).arrayBuffer().catch(fallback);
     } catch (e) {
       unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
     }
-    unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-      .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
-    return {};
-  };
-}
+    // A file cut off or changed does not unpack: the program is damaged.
+    return unpacked.catch(function (e) { throw new Error('the wasm does not unpack: ' + e.message); });
+  }).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+    .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
+  return {};
+};
 // The program starts in the page's language.
 Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];

@@ -62,12 +62,19 @@ var optikLanguage = (function () {
     if (chosen.rtl) element.setAttribute('dir', 'rtl');
   };
 
+  // The links that wait for the first frame (the site's manifest and icon) get their addresses.
+  language.afterStart = function () {
+    var links = document.querySelectorAll('link[data-after-start]');
+    for (var i = 0; i < links.length; i++) links[i].setAttribute('href', links[i].getAttribute('data-after-start'));
+  };
+
   language.mark(document.documentElement);
   var description = document.querySelector('meta[name=description]');
   if (description) description.setAttribute('content', language.text('page.description'));
-  // The site offers a manifest in each language; an installed copy starts in its language.
+  // The site offers a manifest in each language; an installed copy starts in its language. Its
+  // address waits for the first frame (data-after-start).
   var manifest = document.querySelector('link[rel=manifest]');
-  if (manifest && chosen.code !== 'de') manifest.setAttribute('href', 'manifest-' + chosen.code + '.webmanifest');
+  if (manifest && chosen.code !== 'de') manifest.setAttribute('data-after-start', 'manifest-' + chosen.code + '.webmanifest');
   // The German loading message is the page's own, from its first byte.
   var loading = document.querySelector('#optik-start p');
   if (loading && chosen.code !== 'de') loading.textContent = language.text('page.loading');
@@ -77,6 +84,8 @@ var optikLanguage = (function () {
 addEventListener('load', function () {
   // The program's script did not run (missing, cut off or damaged): say so instead of loading.
   if (typeof optikPage !== 'undefined') return;
+  // No frame is coming: the links that wait for the first one get their addresses now.
+  optikLanguage.afterStart();
   var box = document.getElementById('optik-start');
   var site = document.querySelector('link[rel=manifest]');
   var notice = document.createElement('div');

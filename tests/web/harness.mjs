@@ -206,7 +206,16 @@ export function outputs(getOrigin) {
   ];
 }
 
-export const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+// A server's own strict policy over the site: nothing but its own files, its inline styles by
+// their hashes (as the page's own policy names them) and the empty icon until it has started.
+const siteStyles = (() => {
+  try {
+    return readFileSync(join(dist, 'site', 'index.html'), 'utf8').match(/style-src [^;"]*/)[0];
+  } catch {
+    return "style-src 'self'";
+  }
+})();
+export const strictPolicy = `default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; ${siteStyles}; img-src 'self' data:`;
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',

@@ -18,6 +18,7 @@ const reference = h.loadReferences();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const loadingText = 'optikbank wird geladen …';
+const {pageW, pageH} = h;
 const failureTitle = 'optikbank kann nicht starten';
 // Failures must show within this time (the machine may be busy with other tests).
 const failureMs = 5000;
@@ -38,8 +39,9 @@ const types = {
 };
 
 // A static server over root whose answers a test may change: answer(path, body) returns
-// {status, body, headers, firstBytes, pauseMs} or nothing for the file as it is; firstBytes
-// of the body are sent, then the rest after pauseMs (a slow school network).
+// {status, body, headers, firstBytes, pauseMs, until} or nothing for the file as it is;
+// firstBytes of the body are sent, then the rest after pauseMs (a slow school network); with
+// until (a promise), the whole body once it has settled.
 function server(root, answer = () => null) {
   const sockets = new Set();
   const made = createServer((request, response) => {
@@ -52,6 +54,7 @@ function server(root, answer = () => null) {
     response.writeHead(status, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
                                 'Cache-Control': 'no-store', ...(changed.headers ?? {})});
     if (!body || status !== 200) { response.end(); return; }
+    if (changed.until) { changed.until.then(() => response.end(body)); return; }
     if (!changed.pauseMs) { response.end(body); return; }
     response.write(body.subarray(0, changed.firstBytes));
     setTimeout(() => response.end(body.subarray(changed.firstBytes)), changed.pauseMs);
@@ -62,6 +65,17 @@ function server(root, answer = () => null) {
     close: () => new Promise((done) => { for (const s of sockets) s.destroy(); made.close(done); }),
   })));
 }
+
+// Until condition() holds, checked every 20 ms; at most the patience.
+const until = (condition, what) => new Promise((resolve, reject) => {
+  const begun = Date.now();
+  const check = setInterval(() => {
+    if (condition()) resolve();
+    else if (Date.now() - begun > h.patience) reject(new Error(`never: ${what}`));
+    else return;
+    clearInterval(check);
+  }, 20);
+});
 
 async function newPage(t, {width = 800, height = 600} = {}) {
   const context = await browser.createBrowserContext();
@@ -125,6 +139,39 @@ describe('the start', () => {
       assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal',
                    `${path}: the first frame, unchanged`);
     }
+  });
+
+  test('the site asks for its files side by side, paints its message before any has come, and fetches each once', async (t) => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const held = ['/optikbank.js', '/optikbank.wasm', '/optikbank.css', '/start-check.js'];
+    // The service worker, which fetches the site's files once more to keep them, waits to the end.
+    let ended;
+    const end = new Promise((resolve) => { ended = resolve; });
+    const asked = [];
+    const slow = await server(site, (path) => {
+      asked.push(path);
+      return held.includes(path) ? {until: released} : path === '/sw.js' ? {until: end} : null;
+    });
+    t.after(() => { release(); ended(); return slow.close(); });
+    const page = await newPage(t);
+    const loaded = page.goto(`${slow.origin}/index.html`);
+    // Every one asked for while none has come: none waits for another.
+    await page.waitForFunction((s) => document.getElementById('optik-start')?.textContent === s,
+                               {timeout: h.patience}, loadingText);
+    await until(() => held.every((path) => asked.includes(path)), 'every file asked for');
+    // The message on the page's own background (without its styles the page would be white).
+    const lit = await litPixels(page);
+    assert.ok(lit > 200 && lit < pageW * pageH / 20, `the message is on the screen, styled: ${lit} pixels lit`);
+    assert.deepEqual(asked.filter((path) => /icon|manifest/.test(path)), [], 'icons or manifests before the program');
+    release();
+    await loaded;
+    await waitForFrames(page);
+    assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal',
+                 'the first frame, unchanged');
+    for (const path of held) assert.equal(asked.filter((p) => p === path).length, 1, `${path} asked for once`);
+    await until(() => asked.includes('/icon-192.png'), 'the icon asked for once the first frame is shown');
+    assert.equal(await page.$eval('link[rel=manifest]', (e) => e.getAttribute('href')), 'manifest.webmanifest');
   });
 
   // How each failure is brought about, and what the message must say.
