@@ -213,7 +213,11 @@ describe('the focus', () => {
     for (let i = 0; i < 10; ++i) await key(session, 'Tab');
     assert.equal(await focusedName(page), 'Vollbild');
     await key(session, 'Enter');
-    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+    // The control is named anew by the page's fullscreenchange handler, which may run a moment
+    // after the element is full screen: the new name is the effect to wait for.
+    await page.waitForFunction(() => document.fullscreenElement !== null &&
+                                      document.querySelector('[aria-label="Vollbild beenden"]') !== null,
+                               {timeout: h.patience});
     assert.equal(await focusedName(page), 'Vollbild beenden', 'the control keeps the focus');
     await key(session, 'Tab', {shift: true});
     assert.equal(await focusedName(page), 'Ende', 'Shift+Tab goes on from it');
