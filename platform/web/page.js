@@ -330,7 +330,10 @@ var optikPage = (function () {
   function registerOfflineSite() {
     var installable = document.querySelector('link[rel="manifest"]');
     if (!installable || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    // A frame sandboxed without allow-same-origin has no worker: reading it throws there.
+    try {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    } catch (e) {}
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -609,6 +612,7 @@ var optikPage = (function () {
   // What went wrong, told by the runtime's reason for giving up, and what a teacher can do.
   // The first row whose pattern matches the reason applies.
   var failures = [
+    {pattern: /^sandboxed frame/, cause: 'sandboxed', text: 'failure.sandboxed'},
     {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly', text: 'failure.noWasm'},
     {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy', text: 'failure.policy'},
     {pattern: /fetch|failed to load|404/i, cause: 'unreachable', text: 'failure.unreachable'},
@@ -651,29 +655,33 @@ var optikPage = (function () {
   });
   page.fail = showFailure;
 
+  // A program packed by pack-wasm.mjs (base64 of its raw DEFLATE, with optikInflate beside it):
+  // unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
+  page.unpack = function (base64) {
+    var text = atob(base64);
+    var packed = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+    var fallback = function () { return optikInflate(packed); };
+    try {
+      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      return new Response(stream).arrayBuffer().catch(fallback);
+    } catch (e) {
+      return Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
+    }
+  };
+
   return page;
 })();
 
 // The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
 Module['onAbort'] = optikPage.fail;
 
-// The self-contained page carries its program deflated (optikPackedWasm, before this script):
-// unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
-// The site loads its program file as it is.
+// The self-contained page carries its program packed (optikPackedWasm, before this script); the
+// site's page loads its own (site-program.js).
 if (typeof optikPackedWasm === 'string') {
   Module['instantiateWasm'] = function (imports, receive) {
-    var text = atob(optikPackedWasm);
-    var packed = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    var fallback = function () { return optikInflate(packed); };
-    var unpacked;
-    try {
-      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-      unpacked = new Response(stream).arrayBuffer().catch(fallback);
-    } catch (e) {
-      unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
-    }
-    unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+    optikPage.unpack(optikPackedWasm)
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
       .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
     return {};
   };
