@@ -265,33 +265,6 @@ describe('the pages\' own policy', () => {
 
 // --- where schools put it ----------------------------------------------------------------------
 
-// The wasm file with one byte of its data changed: still a valid program, so only its hash tells.
-function alteredProgram() {
-  const bytes = Buffer.from(wasm);
-  const leb = (at) => {
-    let value = 0, shift = 0, byte;
-    do { byte = bytes[at++]; value |= (byte & 0x7f) << shift; shift += 7; } while (byte & 0x80);
-    return [value, at];
-  };
-  let at = 8;
-  while (at < bytes.length) {
-    const id = bytes[at];
-    const [size, body] = leb(at + 1);
-    if (id === 11) {
-      // The first segment: its flags (0: active, memory 0), its offset (i32.const n, end), its size.
-      let [, next] = leb(body);
-      assert.equal(bytes[next], 0, 'an active data segment');
-      assert.equal(bytes[next + 1], 0x41, 'at a constant offset');
-      [, next] = leb(next + 2);
-      assert.equal(bytes[next], 0x0b);
-      const [length, data] = leb(next + 1);
-      bytes[data + (length >> 1)] ^= 0x01;
-      return bytes;
-    }
-    at = body + size;
-  }
-  throw new Error('the program has no data section');
-}
 describe('where schools put it', () => {
   // The page checks its program's bytes against the build's hash before it runs them, with the
   // browser's digest or, where the page has none (a site over plain http), its own.
@@ -299,7 +272,7 @@ describe('where schools put it', () => {
                                          ['one byte of the program changed on its way', true, 'browser'],
                                          ['one byte changed, without the browser\'s digest', true, 'own']]) {
     test(`the site's first visit, ${what}: ${altered ? 'refused as damaged' : 'it runs'}`, async (t) => {
-      const changed = alteredProgram();
+      const changed = h.alteredProgram(wasm);
       const serving = await server(site, (path) => altered && path === '/optikbank.wasm' ? {body: changed} : null);
       t.after(() => serving.close());
       const page = await newPage(t);
