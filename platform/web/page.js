@@ -331,7 +331,10 @@ var optikPage = (function () {
   function registerOfflineSite() {
     var installable = document.querySelector('link[rel="manifest"]');
     if (!installable || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    // A frame sandboxed without allow-same-origin has no worker: reading it throws there.
+    try {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    } catch (e) {}
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -611,6 +614,7 @@ var optikPage = (function () {
   // What went wrong, told by the runtime's reason for giving up, and what a teacher can do.
   // The first row whose pattern matches the reason applies.
   var failures = [
+    {pattern: /^sandboxed frame/, cause: 'sandboxed', text: 'failure.sandboxed'},
     {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly', text: 'failure.noWasm'},
     {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy', text: 'failure.policy'},
     {pattern: /fetch|failed to load|404/i, cause: 'unreachable', text: 'failure.unreachable'},
@@ -653,44 +657,43 @@ var optikPage = (function () {
   });
   page.fail = showFailure;
 
-  return page;
-})();
-
-// The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
-Module['onAbort'] = optikPage.fail;
-
-// Both pages carry their program deflated (pack-wasm.mjs): the self-contained page inside
-// itself (optikPackedWasm, before this script), the site as its file optikbank.wasm, which its
-// page has asked for already (the preload link: this request, of the same kind, takes that
-// answer). Unpacked by the browser's own decoder where it has one for raw DEFLATE, else by
-// optikInflate.
-Module['instantiateWasm'] = function (imports, receive) {
-  var packed;
-  if (typeof optikPackedWasm === 'string') {
-    var text = atob(optikPackedWasm);
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    packed = Promise.resolve(bytes);
-  } else {
-    packed = fetch('optikbank.wasm', {credentials: 'same-origin'}).then(function (response) {
-      if (!response.ok) throw new Error('failed to load optikbank.wasm: ' + response.status);
-      return response.arrayBuffer();
-    }).then(function (buffer) { return new Uint8Array(buffer); });
-  }
-  packed.then(function (bytes) {
-    var fallback = function () { return optikInflate(bytes); };
+  // A program packed by pack-wasm.mjs (base64 of its raw DEFLATE, with optikInflate beside it):
+  // unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
+  page.unpack = function (packed) {
+    var fallback = function () { return optikInflate(packed); };
     var unpacked;
     try {
-      var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
       unpacked = new Response(stream).arrayBuffer().catch(fallback);
     } catch (e) {
       unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
     }
     // A file cut off or changed does not unpack: the program is damaged.
     return unpacked.catch(function (e) { throw new Error('the wasm does not unpack: ' + e.message); });
-  }).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-    .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
-  return {};
-};
+  };
+  // The bytes of a program carried as base64 (optikPackedWasm).
+  page.bytesOf = function (base64) {
+    var text = atob(base64);
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+
+  return page;
+})();
+
+// The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
+Module['onAbort'] = optikPage.fail;
+
+// The self-contained page carries its program packed (optikPackedWasm, before this script); the
+// site's page loads its own (site-program.js).
+if (typeof optikPackedWasm === 'string') {
+  Module['instantiateWasm'] = function (imports, receive) {
+    optikPage.unpack(optikPage.bytesOf(optikPackedWasm))
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
+    return {};
+  };
+}
 // The program starts in the page's language.
 Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];

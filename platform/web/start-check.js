@@ -81,6 +81,14 @@ var optikLanguage = (function () {
   return language;
 })();
 
+// Each page says in static text why it cannot start when none of its scripts may run (a server's
+// policy forbids them); this runs, so that word goes: hidden from its first byte, then removed.
+document.documentElement.classList.add('optik-runs');
+document.addEventListener('DOMContentLoaded', function () {
+  var note = document.getElementById('optik-no-code');
+  if (note) note.parentNode.removeChild(note);
+});
+
 addEventListener('load', function () {
   // The program's script did not run (missing, cut off or damaged): say so instead of loading.
   if (typeof optikPage !== 'undefined') return;
