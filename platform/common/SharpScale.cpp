@@ -184,54 +184,247 @@ void mixRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
 
-// The mixed rows of the two page rows a target row reads; target rows go down the page, so
-// each page row is mixed once.
-struct RowCache {
-    const std::uint32_t* page;
-    const RowPlan& plan;
-    std::size_t width;
-    int index[2] = {-1, -1};
-    std::vector<std::uint32_t> rows[2];
-    std::vector<std::uint32_t> pixels;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define OPTIK_WIDE_LANES 1
+#include <immintrin.h>
 
-    const std::uint32_t* row(int pageRow, int keep)
+// The same mixes eight target pixels at a time, on processors with 256-bit integer lanes
+// (chosen at run time). a + (((b - a) * w + 128) >> 8), with the shift rounding down, is
+// (a * (256 - w) + b * w + 128) >> 8 exactly; _mm256_mulhrs_epi16 of b - a and w * 128 gives
+// that shifted term in one step for weights below 256, which every mixing tap has.
+
+// Eight neighbouring target pixels that read page pixels base .. base + 8 along x: the first
+// page pixel of each (b - a of the next one is mixed in with weight), as an index from base,
+// and the weights * 128 per channel in the order that unpacking the eight pixels to 16-bit
+// lanes gives (pixels 0, 1, 4, 5, then 2, 3, 6, 7), alpha weighted nothing.
+struct alignas(32) WideGroup {
+    std::int32_t index[8];
+    std::int16_t weight[32];
+    int base;
+};
+
+// Where each pixel of the group falls in the unpacked lanes: pixel p's four channels start
+// at lane laneOf[p].
+constexpr int laneOf[8] = {0, 4, 16, 20, 8, 12, 24, 28};
+
+__attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m256i weightLow,
+                                                       __m256i weightHigh)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i aLow = _mm256_unpacklo_epi8(a, zero);
+    const __m256i aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i low = _mm256_add_epi16(
+        aLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(b, zero), aLow), weightLow));
+    const __m256i high = _mm256_add_epi16(
+        aHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(b, zero), aHigh), weightHigh));
+    return _mm256_packus_epi16(low, high);
+}
+
+__attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup>& groups,
+                                                const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
+    for (const WideGroup& g : groups) {
+        const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+        const __m256i a = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
+        const __m256i b = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
+        const __m256i mixed = mixWide(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight)),
+                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight + 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(mixed, alpha));
+        out += 8;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
+__attribute__((target("avx2"))) void mixRowsWide(const std::uint32_t* top, const std::uint32_t* bottom,
+                                                 std::uint32_t w, std::uint32_t* out, int width)
+{
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w * 128));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixWide(a, b, weight, weight));
+    }
+    for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
+}
+
+bool wideLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+bool wideLanes() { return false; }
+#endif
+
+// Everything a scale of one page size to one target size needs besides the pixels, made once
+// and kept for the next call of the same sizes (a window presents at one size for many frames).
+struct ScalePlan {
+    int pageW = 0;
+    int pageH = 0;
+    int width = 0;
+    int height = 0;
+    bool wide = false;
+    RowPlan row;
+    std::vector<ScaleTap> down;
+    std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
+#if defined(OPTIK_WIDE_LANES)
+    std::vector<WideGroup> groups;  // target pixels 0 .. 8 * groups.size()
+    std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
+#endif
+};
+
+// A tap with a weight below 256: one that reads a single pixel reads it with weight 0.
+ScaleTap plainTap(const ScaleTap& tap)
+{
+    const int single = singleOf(tap);
+    return single >= 0 ? ScaleTap{single, single, 0} : tap;
+}
+
+#if defined(OPTIK_WIDE_LANES)
+// Groups of eight while their page pixels fit one 8-pixel load and its neighbour inside the
+// row (at or above 1 x eight target pixels read at most eight neighbouring page pixels); the
+// rest, and every pixel below 1 x, one at a time.
+void planWide(const std::vector<ScaleTap>& across, int pageW, ScalePlan& plan)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= across.size(); i += 8) {
+        const ScaleTap first = plainTap(across[i]);
+        const ScaleTap last = plainTap(across[i + 7]);
+        if (first.first + 9 > pageW || last.first - first.first > 7) break;
+        WideGroup group{};
+        group.base = first.first;
+        for (int p = 0; p < 8; ++p) {
+            const ScaleTap tap = plainTap(across[i + static_cast<std::size_t>(p)]);
+            group.index[p] = tap.first - first.first;
+            for (int c = 0; c < 3; ++c) group.weight[laneOf[p] + c] = static_cast<std::int16_t>(tap.weight * 128);
+        }
+        plan.groups.push_back(group);
+    }
+    for (; i < across.size(); ++i) plan.tail.push_back(plainTap(across[i]));
+}
+#endif
+
+const ScalePlan& planFor(int pageW, int pageH, int width, int height, bool wide)
+{
+    thread_local ScalePlan plan;
+    if (plan.pageW == pageW && plan.pageH == pageH && plan.width == width && plan.height == height
+        && plan.wide == wide)
+        return plan;
+    plan = ScalePlan{};
+    PictureFit fit{0, 0, width, height, 0, false};
+    const int multiple = sharpMultiple(fit, pageW, pageH);
+    const std::vector<ScaleTap> across = sharpTaps(width, pageW, multiple);
+#if defined(OPTIK_WIDE_LANES)
+    if (wide) planWide(across, pageW, plan);
+#endif
+    if (!wide) plan.row = planRow(across, pageW);
+    plan.down = sharpTaps(height, pageH, multiple);
+    plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
+    for (int y = height - 1; y >= 0; --y) {
+        const int single = singleOf(plan.down[static_cast<std::size_t>(y)]);
+        if (single >= 0) plan.firstAlone[static_cast<std::size_t>(single)] = y;
+    }
+    plan.pageW = pageW;
+    plan.pageH = pageH;
+    plan.width = width;
+    plan.height = height;
+    plan.wide = wide;
+    return plan;
+}
+
+// One page row mixed along x, the way the plan was made for.
+struct RowMixer {
+    const ScalePlan& plan;
+    std::vector<std::uint32_t> pixels;  // room for the portable mix
+
+    void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
-        for (int s = 0; s < 2; ++s)
-            if (index[s] == pageRow) return rows[s].data();
-        int slot = keep == index[0] ? 1 : 0;
-        rows[slot].resize(width);
+#if defined(OPTIK_WIDE_LANES)
+        if (plan.wide) {
+            mixRowWide(row, plan.groups, plan.tail, out);
+            return;
+        }
+#endif
         pixels.resize(2 * static_cast<std::size_t>(plan.pageW));
-        mixRow(page + static_cast<std::ptrdiff_t>(pageRow) * plan.pageW, plan, pixels.data(),
-               rows[slot].data());
-        index[slot] = pageRow;
-        return rows[slot].data();
+        mixRow(row, plan.row, pixels.data(), out);
     }
 };
 
+void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
+                std::uint32_t* out)
+{
+#if defined(OPTIK_WIDE_LANES)
+    if (plan.wide) {
+        mixRowsWide(top, bottom, w, out, plan.width);
+        return;
+    }
+#endif
+    mixRows(top, bottom, w, out, plan.width);
+}
+
 }  // namespace
+
+bool sharpScaleHasWideLanes() { return wideLanes(); }
 
 void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
                 std::span<std::uint32_t> picture)
 {
-    if (pageW <= 0 || pageH <= 0 || width <= 0 || height <= 0) return;
+    scaleSharp(page, pageW, pageH, width, height, picture, width, SharpLanes::widest);
+}
+
+void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
+                std::span<std::uint32_t> picture, int stride, SharpLanes lanes)
+{
+    if (pageW <= 0 || pageH <= 0 || width <= 0 || height <= 0 || stride < width) return;
     if (page.size() < static_cast<std::size_t>(pageW) * pageH) return;
-    if (picture.size() < static_cast<std::size_t>(width) * height) return;
-    PictureFit fit{0, 0, width, height, 0, false};
-    int multiple = sharpMultiple(fit, pageW, pageH);
-    const RowPlan plan = planRow(sharpTaps(width, pageW, multiple), pageW);
-    const std::vector<ScaleTap> down = sharpTaps(height, pageH, multiple);
-    RowCache cache{page.data(), plan, static_cast<std::size_t>(width), {-1, -1}, {}, {}};
+    if (picture.size() < static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width)) return;
+    const ScalePlan& plan = planFor(pageW, pageH, width, height, lanes == SharpLanes::widest && wideLanes());
+    RowMixer mixer{plan, {}};
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    auto rowOf = [&](int y) { return picture.data() + static_cast<std::ptrdiff_t>(y) * stride; };
+    auto pageRow = [&](int r) { return page.data() + static_cast<std::ptrdiff_t>(r) * pageW; };
+    // Target rows go down the page. A page row is mixed along x once: straight into the
+    // first target row that shows it alone (ahead of time when a row between it and the row
+    // above reads it first), into a spare row when no row shows it alone. Later rows that
+    // show it alone copy that row; rows between two page rows mix theirs along y.
+    std::vector<std::uint32_t> spare[2];
+    int spareOf[2] = {-1, -1};
+    const std::uint32_t* mixed[2] = {nullptr, nullptr};  // page rows known[], mixed along x
+    int known[2] = {-1, -1};
+    auto mixedRow = [&](int r, int keep) -> const std::uint32_t* {
+        for (int s = 0; s < 2; ++s)
+            if (known[s] == r) return mixed[s];
+        const int slot = keep == known[0] ? 1 : 0;
+        const int alone = plan.firstAlone[static_cast<std::size_t>(r)];
+        std::uint32_t* into = nullptr;
+        if (alone >= 0) {
+            into = rowOf(alone);
+        } else {
+            const int free = spareOf[0] == keep ? 1 : 0;
+            spare[free].resize(static_cast<std::size_t>(width));
+            spareOf[free] = r;
+            into = spare[free].data();
+        }
+        mixer(pageRow(r), into);
+        known[slot] = r;
+        mixed[slot] = into;
+        return into;
+    };
     for (int y = 0; y < height; ++y) {
-        const ScaleTap& tap = down[static_cast<std::size_t>(y)];
-        std::uint32_t* out = picture.data() + static_cast<std::ptrdiff_t>(y) * width;
+        const ScaleTap& tap = plan.down[static_cast<std::size_t>(y)];
+        std::uint32_t* out = rowOf(y);
         const int single = singleOf(tap);
         if (single >= 0) {
-            std::memcpy(out, cache.row(single, -1), rowBytes);
+            const std::uint32_t* row = mixedRow(single, -1);
+            if (row != out) std::memcpy(out, row, rowBytes);
             continue;
         }
-        const std::uint32_t* top = cache.row(tap.first, -1);
-        const std::uint32_t* bottom = cache.row(tap.second, tap.first);
-        mixRows(top, bottom, static_cast<std::uint32_t>(tap.weight), out, width);
+        const std::uint32_t* top = mixedRow(tap.first, -1);
+        const std::uint32_t* bottom = mixedRow(tap.second, tap.first);
+        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out);
     }
 }

@@ -28,3 +28,15 @@ std::vector<ScaleTap> sharpTaps(int length, int pageLength, int multiple);
 // (rows packed, at least width * height), opaque (alpha 0xFF).
 void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
                 std::span<std::uint32_t> picture);
+
+// Which of the scaler's implementations runs; every one gives the same bits. widest takes
+// the processor's widest integer lanes where it has them (picked at run time); portable is
+// the one every compiler builds, and what the others are held to.
+enum class SharpLanes { widest, portable };
+
+// Whether this processor runs the wider lanes (otherwise widest is portable).
+bool sharpScaleHasWideLanes();
+
+// The same into rows `stride` pixels apart (at least width), such as a locked texture's.
+void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
+                std::span<std::uint32_t> picture, int stride, SharpLanes lanes);
