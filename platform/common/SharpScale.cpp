@@ -188,24 +188,29 @@ void mixRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_
 #define OPTIK_WIDE_LANES 1
 #include <immintrin.h>
 
-// The same mixes eight target pixels at a time, on processors with 256-bit integer lanes
-// (chosen at run time). a + (((b - a) * w + 128) >> 8), with the shift rounding down, is
+// The same mixes eight or sixteen target pixels at a time, on processors with 256-bit or
+// 512-bit integer lanes (chosen at run time). a + (((b - a) * w + 128) >> 8), with the shift rounding down, is
 // (a * (256 - w) + b * w + 128) >> 8 exactly; _mm256_mulhrs_epi16 of b - a and w * 128 gives
 // that shifted term in one step for weights below 256, which every mixing tap has.
 
-// Eight neighbouring target pixels that read page pixels base .. base + 8 along x: the first
-// page pixel of each (b - a of the next one is mixed in with weight), as an index from base,
-// and the weights * 128 per channel in the order that unpacking the eight pixels to 16-bit
-// lanes gives (pixels 0, 1, 4, 5, then 2, 3, 6, 7), alpha weighted nothing.
-struct alignas(32) WideGroup {
-    std::int32_t index[8];
-    std::int16_t weight[32];
+// Lanes neighbouring target pixels that read page pixels base .. base + lanes along x: the
+// first page pixel of each (the next one is mixed in with weight), as an index from base, and
+// the weights * 128 per channel in the order that unpacking the pixels to 16-bit lanes gives
+// (per 128-bit part, its pixels 0 and 1 in the low half, 2 and 3 in the high half), alpha
+// weighted nothing.
+template <int lanes>
+struct alignas(64) WideGroup {
+    std::int32_t index[lanes];
+    std::int16_t weight[4 * lanes];
     int base;
 };
 
-// Where each pixel of the group falls in the unpacked lanes: pixel p's four channels start
-// at lane laneOf[p].
-constexpr int laneOf[8] = {0, 4, 16, 20, 8, 12, 24, 28};
+// Where pixel p's four channels start among the unpacked lanes.
+template <int lanes>
+constexpr int laneOf(int p)
+{
+    return (p % 4 < 2 ? 0 : 2 * lanes) + (p / 4) * 8 + (p % 2) * 4;
+}
 
 __attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m256i weightLow,
                                                        __m256i weightHigh)
@@ -220,11 +225,11 @@ __attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m
     return _mm256_packus_epi16(low, high);
 }
 
-__attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup>& groups,
+__attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup<8>>& groups,
                                                 const std::vector<ScaleTap>& tail, std::uint32_t* out)
 {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
-    for (const WideGroup& g : groups) {
+    for (const WideGroup<8>& g : groups) {
         const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
         const __m256i a = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
@@ -251,13 +256,55 @@ __attribute__((target("avx2"))) void mixRowsWide(const std::uint32_t* top, const
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
 
-bool wideLanes()
+#define OPTIK_WIDEST_TARGET __attribute__((target("avx512f,avx512bw")))
+
+OPTIK_WIDEST_TARGET inline __m512i mixWidest(__m512i a, __m512i b, __m512i weightLow, __m512i weightHigh)
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i aLow = _mm512_unpacklo_epi8(a, zero);
+    const __m512i aHigh = _mm512_unpackhi_epi8(a, zero);
+    const __m512i low = _mm512_add_epi16(
+        aLow, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpacklo_epi8(b, zero), aLow), weightLow));
+    const __m512i high = _mm512_add_epi16(
+        aHigh, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpackhi_epi8(b, zero), aHigh), weightHigh));
+    return _mm512_packus_epi16(low, high);
+}
+
+OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vector<WideGroup<16>>& groups,
+                                      const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    for (const WideGroup<16>& g : groups) {
+        const __m512i index = _mm512_load_si512(g.index);
+        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base));
+        const __m512i b = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
+        const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
+        _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
+        out += 16;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
+OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
+                                       std::uint32_t* out, int width)
+{
+    const __m512i weight = _mm512_set1_epi16(static_cast<short>(w * 128));
+    int x = 0;
+    for (; x + 16 <= width; x += 16)
+        _mm512_storeu_si512(out + x, mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight));
+    mixRowsWide(top + x, bottom + x, w, out + x, width - x);
+}
+
+// The lanes this processor has: 16 or 8 pixels, 0 for none.
+int laneCount()
+{
+    static const int count = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") ? 16
+                             : __builtin_cpu_supports("avx2")                                       ? 8
+                                                                                                    : 0;
+    return count;
 }
 #else
-bool wideLanes() { return false; }
+int laneCount() { return 0; }
 #endif
 
 // Everything a scale of one page size to one target size needs besides the pixels, made once
@@ -267,12 +314,13 @@ struct ScalePlan {
     int pageH = 0;
     int width = 0;
     int height = 0;
-    bool wide = false;
+    int lanes = 0;  // pixels mixed at a time along x; 0: the portable mix
     RowPlan row;
     std::vector<ScaleTap> down;
     std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
 #if defined(OPTIK_WIDE_LANES)
-    std::vector<WideGroup> groups;  // target pixels 0 .. 8 * groups.size()
+    std::vector<WideGroup<8>> groups8;    // target pixels 0 .. 8 * groups8.size() at 8 lanes
+    std::vector<WideGroup<16>> groups16;  // or at 16
     std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
 #endif
 };
@@ -285,43 +333,47 @@ ScaleTap plainTap(const ScaleTap& tap)
 }
 
 #if defined(OPTIK_WIDE_LANES)
-// Groups of eight while their page pixels fit one 8-pixel load and its neighbour inside the
-// row (at or above 1 x eight target pixels read at most eight neighbouring page pixels); the
-// rest, and every pixel below 1 x, one at a time.
-void planWide(const std::vector<ScaleTap>& across, int pageW, ScalePlan& plan)
+// Groups of lanes pixels while their page pixels fit one load of lanes pixels and its
+// neighbour inside the row (at or above 1 x, lanes target pixels read at most lanes
+// neighbouring page pixels); the rest, and every pixel below 1 x, one at a time.
+template <int lanes>
+void planWide(const std::vector<ScaleTap>& across, int pageW, std::vector<WideGroup<lanes>>& groups,
+              std::vector<ScaleTap>& tail)
 {
     std::size_t i = 0;
-    for (; i + 8 <= across.size(); i += 8) {
+    for (; i + lanes <= across.size(); i += lanes) {
         const ScaleTap first = plainTap(across[i]);
-        const ScaleTap last = plainTap(across[i + 7]);
-        if (first.first + 9 > pageW || last.first - first.first > 7) break;
-        WideGroup group{};
+        const ScaleTap last = plainTap(across[i + lanes - 1]);
+        if (first.first + lanes + 1 > pageW || last.first - first.first > lanes - 1) break;
+        WideGroup<lanes> group{};
         group.base = first.first;
-        for (int p = 0; p < 8; ++p) {
+        for (int p = 0; p < lanes; ++p) {
             const ScaleTap tap = plainTap(across[i + static_cast<std::size_t>(p)]);
             group.index[p] = tap.first - first.first;
-            for (int c = 0; c < 3; ++c) group.weight[laneOf[p] + c] = static_cast<std::int16_t>(tap.weight * 128);
+            for (int c = 0; c < 3; ++c)
+                group.weight[laneOf<lanes>(p) + c] = static_cast<std::int16_t>(tap.weight * 128);
         }
-        plan.groups.push_back(group);
+        groups.push_back(group);
     }
-    for (; i < across.size(); ++i) plan.tail.push_back(plainTap(across[i]));
+    for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
 }
 #endif
 
-const ScalePlan& planFor(int pageW, int pageH, int width, int height, bool wide)
+const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
 {
     thread_local ScalePlan plan;
     if (plan.pageW == pageW && plan.pageH == pageH && plan.width == width && plan.height == height
-        && plan.wide == wide)
+        && plan.lanes == lanes)
         return plan;
     plan = ScalePlan{};
     PictureFit fit{0, 0, width, height, 0, false};
     const int multiple = sharpMultiple(fit, pageW, pageH);
     const std::vector<ScaleTap> across = sharpTaps(width, pageW, multiple);
 #if defined(OPTIK_WIDE_LANES)
-    if (wide) planWide(across, pageW, plan);
+    if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
+    if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
 #endif
-    if (!wide) plan.row = planRow(across, pageW);
+    if (lanes == 0) plan.row = planRow(across, pageW);
     plan.down = sharpTaps(height, pageH, multiple);
     plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
     for (int y = height - 1; y >= 0; --y) {
@@ -332,7 +384,7 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, bool wide)
     plan.pageH = pageH;
     plan.width = width;
     plan.height = height;
-    plan.wide = wide;
+    plan.lanes = lanes;
     return plan;
 }
 
@@ -344,8 +396,12 @@ struct RowMixer {
     void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
 #if defined(OPTIK_WIDE_LANES)
-        if (plan.wide) {
-            mixRowWide(row, plan.groups, plan.tail, out);
+        if (plan.lanes == 16) {
+            mixRowWidest(row, plan.groups16, plan.tail, out);
+            return;
+        }
+        if (plan.lanes == 8) {
+            mixRowWide(row, plan.groups8, plan.tail, out);
             return;
         }
 #endif
@@ -358,7 +414,11 @@ void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint
                 std::uint32_t* out)
 {
 #if defined(OPTIK_WIDE_LANES)
-    if (plan.wide) {
+    if (plan.lanes == 16) {
+        mixRowsWidest(top, bottom, w, out, plan.width);
+        return;
+    }
+    if (plan.lanes == 8) {
         mixRowsWide(top, bottom, w, out, plan.width);
         return;
     }
@@ -368,7 +428,16 @@ void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint
 
 }  // namespace
 
-bool sharpScaleHasWideLanes() { return wideLanes(); }
+bool sharpScaleRuns(SharpLanes lanes)
+{
+    switch (lanes) {
+    case SharpLanes::widest:
+    case SharpLanes::portable: return true;
+    case SharpLanes::lanes256: return laneCount() >= 8;
+    case SharpLanes::lanes512: return laneCount() >= 16;
+    }
+    return false;
+}
 
 void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
                 std::span<std::uint32_t> picture)
@@ -382,7 +451,12 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
     if (pageW <= 0 || pageH <= 0 || width <= 0 || height <= 0 || stride < width) return;
     if (page.size() < static_cast<std::size_t>(pageW) * pageH) return;
     if (picture.size() < static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width)) return;
-    const ScalePlan& plan = planFor(pageW, pageH, width, height, lanes == SharpLanes::widest && wideLanes());
+    // A processor without the lanes asked for runs the portable mix.
+    const int count = lanes == SharpLanes::widest     ? laneCount()
+                      : lanes == SharpLanes::lanes512 ? (laneCount() >= 16 ? 16 : 0)
+                      : lanes == SharpLanes::lanes256 ? (laneCount() >= 8 ? 8 : 0)
+                                                      : 0;
+    const ScalePlan& plan = planFor(pageW, pageH, width, height, count);
     RowMixer mixer{plan, {}};
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     auto rowOf = [&](int y) { return picture.data() + static_cast<std::ptrdiff_t>(y) * stride; };

@@ -516,7 +516,10 @@ struct SdlBackend::Window {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        // A picture that covers the whole window leaves nothing to clear (where the processor
+        // draws, a clear is one more write of every pixel).
+        const bool covers = hasPicture && source && fit.x == 0 && fit.y == 0 && fit.width == outW && fit.height == outH;
+        if (!covers) SDL_RenderClear(renderer);
         if (hasPicture && source) SDL_RenderCopy(renderer, source, nullptr, &rect);
         SDL_RenderPresent(renderer);
     }

@@ -55,21 +55,26 @@ std::size_t differences(const std::vector<std::uint32_t>& a, const std::vector<s
 
 TEST(SharpScaleLanes, TheWideLanesGiveThePortablePixels)
 {
-    if (!sharpScaleHasWideLanes()) GTEST_SKIP() << "this processor has no wide lanes";
+    int tried = 0;
     std::mt19937 random(35);
-    for (const Case& c : cases) {
-        const auto page = randomPage(c.pageW, c.pageH, random);
-        EXPECT_EQ(differences(scaled(page, c, c.width, SharpLanes::widest), scaled(page, c, c.width, SharpLanes::portable)),
-                  0u)
-            << c.pageW << "x" << c.pageH << " to " << c.width << "x" << c.height;
+    for (SharpLanes lanes : {SharpLanes::lanes256, SharpLanes::lanes512}) {
+        if (!sharpScaleRuns(lanes)) continue;
+        ++tried;
+        for (const Case& c : cases) {
+            const auto page = randomPage(c.pageW, c.pageH, random);
+            EXPECT_EQ(differences(scaled(page, c, c.width, lanes), scaled(page, c, c.width, SharpLanes::portable)), 0u)
+                << (lanes == SharpLanes::lanes256 ? 256 : 512) << "-bit lanes, " << c.pageW << "x" << c.pageH
+                << " to " << c.width << "x" << c.height;
+        }
     }
+    if (tried == 0) GTEST_SKIP() << "this processor has no wide lanes";
 }
 
 // Rows apart by more than the width hold the packed picture's rows and leave the gaps alone.
 TEST(SharpScaleLanes, StridedRowsHoldThePackedRows)
 {
     std::mt19937 random(36);
-    for (SharpLanes lanes : {SharpLanes::widest, SharpLanes::portable})
+    for (SharpLanes lanes : {SharpLanes::lanes256, SharpLanes::lanes512, SharpLanes::portable})
         for (const Case& c : cases) {
             const auto page = randomPage(c.pageW, c.pageH, random);
             const int stride = c.width + 5;
