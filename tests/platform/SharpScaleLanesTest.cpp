@@ -4,6 +4,7 @@
 // reductions below 1 x, and pages narrower than one group of lanes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -27,13 +28,18 @@ constexpr Case cases[] = {
     {7, 5, 13, 9},          {3, 2, 5, 4},           {1, 1, 9, 9},            {31, 29, 61, 58},
 };
 
+// Random colours and alphas where each row may repeat the one above and each pixel the one
+// before it, so that runs and repeated rows meet every group and tail of lanes.
 std::vector<std::uint32_t> randomPage(int pageW, int pageH, std::mt19937& random)
 {
     std::vector<std::uint32_t> page(static_cast<std::size_t>(pageW) * pageH);
-    std::uint32_t colour = 0;
-    for (std::uint32_t& pixel : page) {
-        if (random() % 3 != 0) colour = static_cast<std::uint32_t>(random());
-        pixel = colour;
+    for (int y = 0; y < pageH; ++y) {
+        std::uint32_t* row = page.data() + static_cast<std::size_t>(y) * pageW;
+        if (y > 0 && random() % 4 == 0) {
+            std::copy(row - pageW, row, row);
+            continue;
+        }
+        for (int x = 0; x < pageW; ++x) row[x] = x > 0 && random() % 2 == 0 ? row[x - 1] : static_cast<std::uint32_t>(random());
     }
     return page;
 }
