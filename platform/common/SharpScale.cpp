@@ -4,11 +4,14 @@
 //
 // Most target pixels lie wholly inside one square of the enlarged page and are that page
 // pixel's colour; the others, on a square's edge, mix two neighbours with a weight that is
-// fixed per column. So a page row is mixed along x once per neighbouring pair, a vector of
-// channels at a time, and each target pixel is picked from those mixes and the row's own
-// pixels by a fixed index; a target row whose two rows are one is a copy of that mixed row,
-// and only the rows on a square's edge are mixed along y, all with one weight. Each step
-// gives the same bits as mixing every pixel on its own.
+// fixed per column. Along x, the portable mix mixes a page row once per neighbouring pair, a
+// vector of channels at a time, and picks each target pixel from those mixes and the row's
+// own pixels by a fixed index; where the processor has 256-bit or 512-bit lanes, 8 or 16
+// target pixels at a time are gathered from one load of the page row and mixed at once.
+// Each page row is mixed along x once, into the first target row that shows it alone; a
+// target row whose two rows are one is a copy of that row, and only the rows on a square's
+// edge are mixed along y, all with one weight. The tables for one size are kept for the next
+// call. Each step gives the same bits as mixing every pixel on its own.
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
@@ -184,7 +187,9 @@ void mixRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Not on Windows: there GCC keeps the stack aligned to 16 bytes only, and spills of 256-bit
+// values to it would fault.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define OPTIK_WIDE_LANES 1
 #include <immintrin.h>
 
@@ -193,7 +198,7 @@ void mixRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_
 // (a * (256 - w) + b * w + 128) >> 8 exactly; _mm256_mulhrs_epi16 of b - a and w * 128 gives
 // that shifted term in one step for weights below 256, which every mixing tap has.
 
-// Lanes neighbouring target pixels that read page pixels base .. base + lanes along x: the
+// `lanes` neighbouring target pixels that read page pixels base .. base + lanes along x: the
 // first page pixel of each (the next one is mixed in with weight), as an index from base, and
 // the weights * 128 per channel in the order that unpacking the pixels to 16-bit lanes gives
 // (per 128-bit part, its pixels 0 and 1 in the low half, 2 and 3 in the high half), alpha
@@ -314,7 +319,8 @@ struct ScalePlan {
     int pageH = 0;
     int width = 0;
     int height = 0;
-    int lanes = 0;  // pixels mixed at a time along x; 0: the portable mix
+    int lanes = 0;  // pixels mixed at a time along x and y; 0: the portable mix
+    bool portableRows = true;  // rows mixed along x by the portable mix all the same
     RowPlan row;
     std::vector<ScaleTap> down;
     std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
@@ -325,6 +331,7 @@ struct ScalePlan {
 #endif
 };
 
+#if defined(OPTIK_WIDE_LANES)
 // A tap with a weight below 256: one that reads a single pixel reads it with weight 0.
 ScaleTap plainTap(const ScaleTap& tap)
 {
@@ -332,7 +339,6 @@ ScaleTap plainTap(const ScaleTap& tap)
     return single >= 0 ? ScaleTap{single, single, 0} : tap;
 }
 
-#if defined(OPTIK_WIDE_LANES)
 // Groups of lanes pixels while their page pixels fit one load of lanes pixels and its
 // neighbour inside the row (at or above 1 x, lanes target pixels read at most lanes
 // neighbouring page pixels); the rest, and every pixel below 1 x, one at a time.
@@ -372,8 +378,13 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
 #if defined(OPTIK_WIDE_LANES)
     if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
     if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
+    // Below 1 x (and on pages narrower than a group) no group forms. Down to a third of the
+    // page's width the portable mix, a vector of channels at a time over the whole page row,
+    // is faster there than one target pixel at a time; further down the target pixels are few.
+    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && width * 3 >= pageW);
+    if (plan.portableRows) plan.tail.clear();
 #endif
-    if (lanes == 0) plan.row = planRow(across, pageW);
+    if (plan.portableRows) plan.row = planRow(across, pageW);
     plan.down = sharpTaps(height, pageH, multiple);
     plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
     for (int y = height - 1; y >= 0; --y) {
@@ -396,11 +407,11 @@ struct RowMixer {
     void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
 #if defined(OPTIK_WIDE_LANES)
-        if (plan.lanes == 16) {
+        if (!plan.portableRows && plan.lanes == 16) {
             mixRowWidest(row, plan.groups16, plan.tail, out);
             return;
         }
-        if (plan.lanes == 8) {
+        if (!plan.portableRows) {
             mixRowWide(row, plan.groups8, plan.tail, out);
             return;
         }
