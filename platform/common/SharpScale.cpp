@@ -15,6 +15,7 @@
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -300,6 +301,35 @@ OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint
     mixRowsWide(top + x, bottom + x, w, out + x, width - x);
 }
 
+// A row from the scaler's own rows (in the cache) to the picture, written past the cache:
+// a large picture would only push out of it the rows still to be read.
+__attribute__((target("avx2"))) void streamRowWide(std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    int x = 0;
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 31) != 0; ++x) out[x] = in[x];
+    for (; x + 8 <= width; x += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)));
+    for (; x < width; ++x) out[x] = in[x];
+}
+
+OPTIK_WIDEST_TARGET void streamRowWidest(std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    int x = 0;
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 63) != 0; ++x) out[x] = in[x];
+    for (; x + 16 <= width; x += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), _mm512_loadu_si512(in + x));
+    for (; x < width; ++x) out[x] = in[x];
+}
+
+// Rows written past the cache are seen by every reader after this.
+void streamDone() { _mm_sfence(); }
+
+void streamRow(int lanes, std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    if (lanes == 16) streamRowWidest(out, in, width);
+    else streamRowWide(out, in, width);
+}
+
 // The lanes this processor has: 16 or 8 pixels, 0 for none.
 int laneCount()
 {
@@ -363,6 +393,12 @@ void planWide(const std::vector<ScaleTap>& across, int pageW, std::vector<WideGr
     }
     for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
 }
+#endif
+
+#if defined(OPTIK_WIDE_LANES)
+// Pictures larger than this are written past the cache (measured: from a 1440 x 1080 picture
+// on, that is faster than writing them through it).
+constexpr std::size_t streamFrom = 4u << 20;
 #endif
 
 const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
@@ -478,6 +514,12 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
     // show it alone copy that row; rows between two page rows mix theirs along y.
     std::vector<std::uint32_t> spare[2];
     int spareOf[2] = {-1, -1};
+#if defined(OPTIK_WIDE_LANES)
+    const bool stream = plan.lanes > 0 && static_cast<std::size_t>(stride) * height * 4 > streamFrom;
+    std::vector<std::uint32_t> between(stream ? static_cast<std::size_t>(width) : 0);
+#else
+    const bool stream = false;
+#endif
     const std::uint32_t* mixed[2] = {nullptr, nullptr};  // page rows known[], mixed along x
     int known[2] = {-1, -1};
     auto mixedRow = [&](int r, int keep) -> const std::uint32_t* {
@@ -486,7 +528,7 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
         const int slot = keep == known[0] ? 1 : 0;
         const int alone = plan.firstAlone[static_cast<std::size_t>(r)];
         std::uint32_t* into = nullptr;
-        if (alone >= 0) {
+        if (alone >= 0 && !stream) {
             into = rowOf(alone);
         } else {
             const int free = spareOf[0] == keep ? 1 : 0;
@@ -505,11 +547,27 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
         const int single = singleOf(tap);
         if (single >= 0) {
             const std::uint32_t* row = mixedRow(single, -1);
+#if defined(OPTIK_WIDE_LANES)
+            if (stream) {
+                streamRow(plan.lanes, out, row, width);
+                continue;
+            }
+#endif
             if (row != out) std::memcpy(out, row, rowBytes);
             continue;
         }
         const std::uint32_t* top = mixedRow(tap.first, -1);
         const std::uint32_t* bottom = mixedRow(tap.second, tap.first);
+#if defined(OPTIK_WIDE_LANES)
+        if (stream) {
+            mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), between.data());
+            streamRow(plan.lanes, out, between.data(), width);
+            continue;
+        }
+#endif
         mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out);
     }
+#if defined(OPTIK_WIDE_LANES)
+    if (stream) streamDone();
+#endif
 }
