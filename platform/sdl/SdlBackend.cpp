@@ -4,8 +4,12 @@
 // stays sharp by the shared scaler's rule (SharpScale.h): at whole multiples the page is
 // drawn nearest-neighbour; in between it is enlarged nearest-neighbour into a target texture
 // at the whole multiple above and reduced to the fit with linear sampling, so that every
-// page pixel stays a square with shaded edges, never a blur. F11 toggles fullscreen on the
-// whole screen; Escape leaves it.
+// page pixel stays a square with shaded edges, never a blur. Where the renderer draws with the
+// processor (SDL's software renderer, or OpenGL on a software rasterizer: a machine without a
+// graphics card), the shared scaler makes that picture instead, into a texture of the
+// picture's size that is drawn 1:1: it is far faster there than SDL's scaling, and SDL's own
+// software scaling is not exact at every size. F11 toggles fullscreen on the whole screen;
+// Escape leaves it.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -29,6 +33,7 @@
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
+#include "platform/common/SharpScale.h"
 #include "platform/sdl/AtspiLayer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
@@ -221,6 +226,27 @@ std::string unreachableDisplayReason()
     return why;
 }
 
+// Whether the renderer draws with the processor: SDL's software renderer, or OpenGL on one
+// of Mesa's software rasterizers (as every virtual desktop and Xvfb have). The renderer's
+// OpenGL context is current right after it is made.
+bool drawsWithProcessor(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    std::string_view name = info.name ? info.name : "";
+    if (name.substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int glRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(glRenderer) : nullptr;
+    if (!text) return false;
+    std::string_view model = reinterpret_cast<const char*>(text);
+    for (std::string_view rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (model.find(rasterizer) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string keyStringOfUsage(int usage, bool numLock, bool shift)
@@ -262,6 +288,15 @@ struct SdlBackend::Window {
     SDL_Texture* multiple = nullptr;    // the page at the whole multiple above, for reducing
     int multipleFactor = 0;
     bool multipleStale = true;
+    // Where the processor draws: the page as last presented, the picture the shared scaler
+    // made of it at its size, and whether each texture still shows the page.
+    bool ownScaler = false;
+    std::vector<std::uint32_t> pagePixels;
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0;
+    int scaledH = 0;
+    bool scaledStale = true;
+    bool pageStale = false;
     bool shown = false;
     bool hasPicture = false;
     bool needsRedraw = false;           // set from the event watch: exposed, resized, reset
@@ -283,14 +318,17 @@ struct SdlBackend::Window {
         if (layerWake) layerWake->close();
         screenReader.reset();
         layerWake.reset();
+        if (scaled) SDL_DestroyTexture(scaled);
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        multiple = page = nullptr;
+        scaled = multiple = page = nullptr;
         renderer = nullptr;
         window = nullptr;
         multipleFactor = 0;
+        ownScaler = false;
+        pagePixels.clear();
         shown = hasPicture = false;
         pointer = PointerTracker{};
         if (sdlStarted) {
@@ -307,6 +345,7 @@ struct SdlBackend::Window {
         auto* w = static_cast<Window*>(self);
         if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
             w->multipleStale = true;
+            w->scaledStale = true;
             w->needsRedraw = true;
         }
         if (event->type == SDL_RENDER_DEVICE_RESET) w->recreateTextures();
@@ -378,9 +417,10 @@ struct SdlBackend::Window {
     // is black until the next present.
     void recreateTextures()
     {
+        if (scaled) SDL_DestroyTexture(scaled);
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
-        multiple = page = nullptr;
+        scaled = multiple = page = nullptr;
         multipleFactor = 0;
         hasPicture = false;
         createPageTexture();
@@ -412,6 +452,46 @@ struct SdlBackend::Window {
         return true;
     }
 
+    // The page made sharp by the shared scaler at the fit's size, in a texture of that size;
+    // false when no such texture can be made.
+    bool prepareScaled(const PictureFit& fit)
+    {
+        if (scaled && (scaledW != fit.width || scaledH != fit.height)) {
+            SDL_DestroyTexture(scaled);
+            scaled = nullptr;
+        }
+        if (!scaled) {
+            scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       fit.width, fit.height);
+            if (!scaled) return false;
+            SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+            scaledW = fit.width;
+            scaledH = fit.height;
+            scaledStale = true;
+        }
+        if (!scaledStale) return true;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) return false;
+        const int stride = pitch / 4;
+        scaleSharp(pagePixels, pageW, pageH, fit.width, fit.height,
+                   {static_cast<std::uint32_t*>(pixels),
+                    static_cast<std::size_t>(stride) * (fit.height - 1) + static_cast<std::size_t>(fit.width)},
+                   stride, SharpLanes::widest);
+        SDL_UnlockTexture(scaled);
+        scaledStale = false;
+        return true;
+    }
+
+    // The page texture as last presented, for the paths that draw it.
+    void updatePage()
+    {
+        if (!pageStale) return;
+        SDL_UpdateTexture(page, nullptr, pagePixels.data(), pageW * 4);
+        pageStale = false;
+    }
+
     // Draws the page into the whole window, letterboxed black, and flips.
     void redraw()
     {
@@ -423,7 +503,11 @@ struct SdlBackend::Window {
         PictureFit fit = fitPicture(outW, outH, pageW, pageH);
         SDL_Rect rect{fit.x, fit.y, fit.width, fit.height};
         SDL_Texture* source = page;
-        if (hasPicture && fit.exact) {
+        const bool between = hasPicture && !fit.exact && fit.whole >= 1;
+        if (!(between && ownScaler && prepareScaled(fit))) updatePage();
+        if (between && ownScaler && scaled && !scaledStale) {
+            source = scaled;
+        } else if (hasPicture && fit.exact) {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
         } else if (hasPicture && fit.whole >= 1 && prepareMultiple(sharpMultiple(fit, pageW, pageH))) {
             source = multiple;
@@ -432,7 +516,10 @@ struct SdlBackend::Window {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        // A picture that covers the whole window leaves nothing to clear (where the processor
+        // draws, a clear is one more write of every pixel).
+        const bool covers = hasPicture && source && fit.x == 0 && fit.y == 0 && fit.width == outW && fit.height == outH;
+        if (!covers) SDL_RenderClear(renderer);
         if (hasPicture && source) SDL_RenderCopy(renderer, source, nullptr, &rect);
         SDL_RenderPresent(renderer);
     }
@@ -613,6 +700,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
         w.close();
         return false;
     }
+    w.ownScaler = drawsWithProcessor(w.renderer);
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
     w.startScreenReader(title);
@@ -633,7 +721,14 @@ void SdlBackend::present(std::span<const std::uint32_t> pixels)
                                  [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         if (blank) return;
     }
-    SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
+    if (w.ownScaler) {
+        // Copied: the page texture and the scaled picture are made from it as the fit needs them.
+        w.pagePixels.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count));
+        w.pageStale = true;
+        w.scaledStale = true;
+    } else {
+        SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
+    }
     w.hasPicture = true;
     w.multipleStale = true;
     w.showOnce();
