@@ -38,17 +38,21 @@ stage() {
         return 0
     fi
     echo "=== $name: $*"
-    local start status
+    local start status log
     start=$(date +%s)
+    log=$(mktemp)
     set +e
-    (set -e; "$@")
-    status=$?
+    (set -e; "$@") 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
     set -e
     local seconds=$(( $(date +%s) - start ))
     if [ "$status" -eq 0 ]; then result[$name]=passed; else result[$name]=failed; fi
-    local took
+    # ctest's count of failures, where the stage ran tests.
+    local took tests
     took=$(printf '%dm%02ds' $((seconds / 60)) $((seconds % 60)))
-    summary+=("$(printf '%-8s %-16s %8s' "${result[$name]}" "$name" "$took")")
+    tests=$(sed -n 's/^[0-9]*% tests passed, \([0-9]* tests\? failed out of [0-9]*\)$/  (\1)/p' "$log" | tail -n 1)
+    rm -f "$log"
+    summary+=("$(printf '%-8s %-16s %8s%s' "${result[$name]}" "$name" "$took" "$tests")")
     echo "=== $name: ${result[$name]} in $took"
 }
 
