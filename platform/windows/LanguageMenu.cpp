@@ -2,7 +2,7 @@
 
 #include "platform/windows/ProgramFile.h"
 #include "platform/windows/ProgramStart.h"
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 void addLanguageMenu(HWND window, const LanguageMenu& menu)
 {

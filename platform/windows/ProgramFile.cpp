@@ -5,7 +5,7 @@
 #endif
 #include <windows.h>
 
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 std::wstring programFile()
 {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "platform/common/LanguageMemory.h"
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 namespace {
 

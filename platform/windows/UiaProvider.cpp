@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/windows/Win32Window.h"
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/windows/WindowsBackend.h"
 
 #include "platform/windows/Win32Window.h"
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 #include <mmsystem.h>
 

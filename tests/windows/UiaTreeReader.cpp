@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "platform/windows/ProgramFile.h"
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 namespace {
 

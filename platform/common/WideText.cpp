@@ -1,4 +1,4 @@
-#include "platform/windows/WideText.h"
+#include "platform/common/WideText.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
