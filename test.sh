@@ -56,12 +56,16 @@ stage() {
     echo "=== $name: ${result[$name]} in $took"
 }
 
-# configureAndBuild FOLDER CMAKE-ARGUMENT...: a Ninja build of this source in FOLDER.
+# configureAndBuild FOLDER CMAKE-ARGUMENT... [-- BUILD-ARGUMENT...]: a Ninja build of this
+# source in FOLDER.
 configureAndBuild() {
-    local folder=$1
+    local folder=$1 configure=() build=()
     shift
-    cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
-    cmake --build "$folder" -j "$jobs"
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    build=("$@")
+    cmake -S . -B "$folder" -G Ninja "${configure[@]}" >/dev/null
+    cmake --build "$folder" -j "$jobs" "${build[@]}"
 }
 
 # The desktop suite, less the labels of the browser or Windows outputs when their build failed
@@ -96,18 +100,15 @@ stage sanitize-build    configureAndBuild build-sanitize -DCMAKE_BUILD_TYPE=Debu
                             -DOPTIK_WINDOW=OFF -DOPTIK_BENCHMARKS=OFF
 stage sanitize-unit     --after sanitize-build  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
 
-# ---- threads: the screen-reader layer under ThreadSanitizer --------------------------------
-# The program and the tests of its screen-reader layer (its own thread beside the program's),
-# built with clang and ThreadSanitizer, run on private X servers and buses; the program's
-# clean end with a client reading and pressing "Ende" included. Suppressed are only faults
-# inside system libraries, each shown not to be ours (tests/tsan/suppressions.txt). The idle
-# test is left out: ThreadSanitizer's own thread wakes the process.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOPTIK_TSAN=ON \
-      -DOPTIK_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target optikbank screen_reader_e2e_test accessible_mirror_test
-TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(ScreenReader|Mirror|OutputBox)' -E 'Idle'
-# ---- end of the threads stage --------------------------------------------------------------
+# The screen-reader layer under ThreadSanitizer: the program and the tests of the layer (its own
+# thread beside the program's), built with clang, run on private X servers and buses; the
+# program's clean end with a client reading and pressing "Ende" included. Suppressed are only
+# faults inside system libraries, each shown not to be ours (tests/tsan/suppressions.txt). The
+# idle test is left out: ThreadSanitizer's own thread wakes the process.
+stage tsan-build        configureAndBuild build-tsan -DCMAKE_CXX_COMPILER=clang++ -DOPTIK_TSAN=ON \
+                            -DOPTIK_BENCHMARKS=OFF -- --target optikbank screen_reader_e2e_test accessible_mirror_test
+stage tsan-tests        --after tsan-build  env TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt second_deadlock_stack=1" \
+                            ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(ScreenReader|Mirror|OutputBox)' -E 'Idle'
 
 # The fuzz targets, built with clang and libFuzzer under both sanitizers, each run from its
 # committed corpus with a fixed seed and number of inputs, so that the result depends only on
