@@ -8,6 +8,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include "platform/common/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,15 +38,6 @@ void reportUnsaved(const std::string& path, const std::string& reason)
 }
 
 #ifdef _WIN32
-
-std::wstring wideOf(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 // Decimal digits, without the C runtime's formatting (which the program's size cannot afford).
 template <typename Text>

@@ -1,33 +1,8 @@
 #include "platform/windows/LanguageMenu.h"
 
+#include "platform/windows/ProgramFile.h"
 #include "platform/windows/ProgramStart.h"
-
-namespace {
-
-std::wstring wide(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-    return result;
-}
-
-std::wstring ownPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-}  // namespace
+#include "platform/common/WideText.h"
 
 void addLanguageMenu(HWND window, const LanguageMenu& menu)
 {
@@ -42,7 +17,7 @@ void appendLanguageMenu(HMENU system, const LanguageMenu& menu)
     for (std::size_t i = 0; i < menu.languages.size(); ++i) {
         const LanguageOffer& offer = menu.languages[i];
         const UINT flags = MF_STRING | (offer.code == menu.current ? MF_CHECKED : MF_UNCHECKED);
-        AppendMenuW(list, flags, languageCommand(static_cast<int>(i)), wide(offer.name).c_str());
+        AppendMenuW(list, flags, languageCommand(static_cast<int>(i)), wideOf(offer.name).c_str());
     }
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(list), languageMenuTitle);
@@ -61,9 +36,9 @@ bool switchLanguage(const LanguageMenu& menu, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= menu.languages.size()) return false;
     const std::string& code = menu.languages[static_cast<std::size_t>(index)].code;
     if (const std::optional<Language> language = languageForCode(code)) rememberLanguage(*language);
-    const std::wstring path = ownPath();
+    const std::wstring path = programFile();
     if (path.empty()) return false;
-    std::wstring commandLine = L"\"" + path + L"\" /lang " + wide(code);
+    std::wstring commandLine = L"\"" + path + L"\" /lang " + wideOf(code);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/windows/Win32Window.h"
+#include "platform/common/WideText.h"
 
 namespace {
 
@@ -26,17 +27,8 @@ HRESULT truth(VARIANT* value, bool yes)
 
 BSTR bstrOf(const std::string& utf8)
 {
-    const std::wstring wide = wideFromUtf8(utf8);
+    const std::wstring wide = wideOf(utf8);
     return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-}
-
-std::string utf8Of(BSTR text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
 }
 
 // A text's lines as one name: a screen reader reads a name as a sentence, not as lines.

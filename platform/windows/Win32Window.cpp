@@ -67,15 +67,6 @@ const NewerFunctions& newer()
     return functions;
 }
 
-std::wstring wideFromUtf8(const std::string& text)
-{
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 LRESULT CALLBACK WindowsBackend::Window::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* w = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));

@@ -60,8 +60,6 @@ inline constexpr UINT_PTR announceTimer = 1;
 inline constexpr int expectedPageW = 800;
 inline constexpr int expectedPageH = 600;
 
-std::wstring wideFromUtf8(const std::string& text);
-
 struct WindowsBackend::Window {
     // Each part of the record has one owner, named by its type: the window's thread alone, the
     // program's thread alone, both under the lock that stands beside what it guards, or made

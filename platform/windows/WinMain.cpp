@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Frame.h"
+#include "platform/windows/ProgramFile.h"
 #include "platform/windows/ProgramStart.h"
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"

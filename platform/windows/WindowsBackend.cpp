@@ -5,6 +5,7 @@
 #include "platform/windows/WindowsBackend.h"
 
 #include "platform/windows/Win32Window.h"
+#include "platform/common/WideText.h"
 
 #include <mmsystem.h>
 
@@ -35,17 +36,6 @@ std::uint64_t steadyMilliseconds()
     using namespace std::chrono;
     return static_cast<std::uint64_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::string utf8FromWide(const std::wstring& wide)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                     0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                            length, nullptr, nullptr);
-    return text;
 }
 
 }  // namespace
@@ -282,7 +272,7 @@ bool WindowsBackend::open(int width, int height, const std::string& title, std::
         std::lock_guard guard(w.shared.lock);
         w.shared.pageW = width;
         w.shared.pageH = height;
-        w.shared.title = wideFromUtf8(title);
+        w.shared.title = wideOf(title);
         w.shared.configurePending = true;
         window = w.shared.hwnd;
     }
@@ -384,18 +374,4 @@ void WindowsBackend::end(int code)
         for (;;) Sleep(INFINITE);
     }
     ExitProcess(static_cast<UINT>(code));
-}
-
-std::string programPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return "optikbank";
-        if (length < path.size()) {
-            path.resize(length);
-            return utf8FromWide(path);
-        }
-        path.resize(path.size() * 2);
-    }
 }

@@ -58,6 +58,3 @@ public:
 private:
     std::unique_ptr<Window> window_;
 };
-
-// The executable's path in UTF-8, for the window's title.
-std::string programPath();

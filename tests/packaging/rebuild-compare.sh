@@ -11,12 +11,13 @@
 # SHA256SUMS lists, and SHA256SUMS itself (for the deb: the one package of this version), not
 # what earlier builds left in the folder. On a difference: diffoscope REFERENCE-FILE
 # REBUILT-FILE explains it.
-# Usage: rebuild-compare.sh KIND SOURCE SCRATCH REFERENCE SOURCE_DATE_EPOCH REFERENCE-BUILD
+# Usage: rebuild-compare.sh KIND SOURCE SCRATCH REFERENCE SOURCE_DATE_EPOCH REFERENCE-BUILD [JOBS]
+# JOBS (build jobs, all cores without it) is what the test declares to ctest as its processors.
 set -euo pipefail
 kind=$1 source=$2 scratch=$3 reference=$4 referenceBuild=$6
 export SOURCE_DATE_EPOCH=$5
 src=$scratch/optikbank
-jobs=$(nproc)
+jobs=${7:-$(nproc)}
 [ -d "$reference" ] || { echo "no $reference to compare with: build it first" >&2; exit 1; }
 cache=$referenceBuild/CMakeCache.txt
 [ -f "$cache" ] || { echo "no $cache: the reference's build tree is needed to rebuild it alike" >&2; exit 1; }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/windows/ProgramFile.h"
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"
 

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/WideText.h"
+
 namespace {
 
 DECLARE_HANDLE(HUIANODE);
@@ -51,15 +53,6 @@ using NodeFromHandle = HRESULT(WINAPI*)(HWND, HUIANODE*);
 using Find = HRESULT(WINAPI*)(HUIANODE, UiaFindParams*, UiaCacheRequest*, SAFEARRAY**, SAFEARRAY**, SAFEARRAY**);
 using GetPropertyValue = HRESULT(WINAPI*)(HUIANODE, int, VARIANT*);
 using NodeFromVariant = HRESULT(WINAPI*)(VARIANT*, HUIANODE*);
-
-std::string utf8Of(const wchar_t* text)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
-}
 
 const char* typeName(long type)
 {
