@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Frame.h"
 #include "records/BenchState.h"
 
 namespace {
@@ -129,6 +130,8 @@ BenchFigure figureAt(int x, int y)
         if (target.box().holds(x, y)) return target.figure;
     return BenchFigure::none;
 }
+
+bool benchGrabbableAt(int x, int y) { return benchDragActive() || figureAt(x, y) != BenchFigure::none; }
 
 void resetBenchDrag() { grip = Grip{}; }
 

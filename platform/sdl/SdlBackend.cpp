@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/Frame.h"
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
@@ -210,14 +211,29 @@ struct SdlBackend::Window {
     // The screen-reader layer, while the desktop has an accessibility bus; none otherwise.
     std::unique_ptr<AtspiLayer> screenReader;
     std::shared_ptr<LayerWake> layerWake;
+    // The hand over a figure that a press would take, the arrow elsewhere.
+    SDL_Cursor* grabCursor = nullptr;
+    bool grabShown = false;
 
     ~Window() { close(); }
+
+    void showGrab(bool grab)
+    {
+        if (grab == grabShown) return;
+        if (!grabCursor) grabCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (grab && !grabCursor) return;
+        SDL_SetCursor(grab ? grabCursor : SDL_GetDefaultCursor());
+        grabShown = grab;
+    }
 
     void close()
     {
         if (layerWake) layerWake->close();
         screenReader.reset();
         layerWake.reset();
+        if (grabCursor) SDL_FreeCursor(grabCursor);
+        grabCursor = nullptr;
+        grabShown = false;
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -625,7 +641,10 @@ MouseState SdlBackend::mouse()
 {
     Window& w = *window_;
     if (!w.window) return {-1, -1, -1, -1, -1};
-    return w.pointer.poll([&w](int winX, int winY, int& x, int& y) { return w.onPage(winX, winY, x, y); });
+    const MouseState m =
+        w.pointer.poll([&w](int winX, int winY, int& x, int& y) { return w.onPage(winX, winY, x, y); });
+    w.showGrab(m.x >= 0 && benchGrabbableAt(m.x, m.y));
+    return m;
 }
 
 std::uint64_t SdlBackend::milliseconds() { return steadyMilliseconds(); }

@@ -64,4 +64,5 @@ private:
     std::vector<std::uint32_t> shown_;  // the canvas's pixels, RGBA in memory order
     bool hasPicture_ = false;
     PollPacer pacer_;
+    bool grabShown_ = false;  // the picture's pointer grabs: a press there takes a figure
 };

@@ -309,17 +309,37 @@ var optikPage = (function () {
   }
 
   var pointerKinds = {mouse: 0, touch: 1, pen: 2};
+  // The first finger's last report, and how many more fingers are down with it: while two are,
+  // the first reads as holding a second button too, which drags nothing and presses nothing.
+  var firstTouch = null;
+  var moreTouches = 0;
 
   function onPointer(e) {
-    if (!opened || ended || !e.isPrimary) return;
+    if (!opened || ended) return;
+    if (!e.isPrimary) { onMoreTouch(e); return; }
     var press = e.type === 'pointerdown';
     if (press) reportActive(true);
     var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
     var r = ratio();
+    if (e.pointerType === 'touch') {
+      firstTouch = {x: e.clientX * r, y: e.clientY * r, buttons: buttons};
+      if (!buttons) moreTouches = 0;
+      else if (moreTouches > 0) buttons |= 2;
+    }
     // Where the pointer is, in device pixels; the backend presses the page pixel under the
     // centre of the device pixel there (pagePointOf).
     Module._optik_pointer(pointerKinds[e.pointerType] || 0, buttons, e.clientX * r, e.clientY * r);
     if (press) wake();
+  }
+
+  function onMoreTouch(e) {
+    if (e.pointerType !== 'touch' || !firstTouch || !firstTouch.buttons) return;
+    if (e.type === 'pointerdown') moreTouches++;
+    else if (e.type === 'pointerup' || e.type === 'pointercancel') moreTouches = Math.max(0, moreTouches - 1);
+    else return;
+    Module._optik_pointer(pointerKinds.touch, firstTouch.buttons | (moreTouches > 0 ? 2 : 0),
+                          firstTouch.x, firstTouch.y);
+    if (e.type === 'pointerdown') wake();
   }
 
   function onPointerOut(e) {
@@ -568,6 +588,10 @@ var optikPage = (function () {
   // The last picture stays, dimmed, under the notice; its button starts the program again
   // from the start position by loading the page anew, which works offline too (the file
   // is on the disk, the installed site in the service worker's cache).
+  page.showGrab = function (grab) {
+    if (canvas) canvas.style.cursor = grab ? 'grab' : '';
+  };
+
   page.showEnding = function (code) {
     ended = true;
     page.waiting = null;

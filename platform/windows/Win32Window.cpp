@@ -594,6 +594,17 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
             return true;
         }
         return false;
+    case WM_SETCURSOR: {
+        if (LOWORD(lParam) != HTCLIENT) return false;
+        bool grab = false;
+        {
+            std::lock_guard guard(shared.lock);
+            grab = shared.grab;
+        }
+        SetCursor(LoadCursorW(nullptr, grab ? IDC_HAND : IDC_ARROW));
+        result = TRUE;
+        return true;
+    }
     case WM_MOUSEMOVE:
         if (!promotedFromPointer()) mouseMoved(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return true;
