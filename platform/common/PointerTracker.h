@@ -85,8 +85,9 @@ public:
         return {x, y, 0, seen.buttons, 0, seen.kind, seen.pressed};
     }
 
-    // A press waits for a poll.
-    bool pressPending() const { return pressed_ != 0 || queued_ != 0; }
+    // A press, or the release that ends a drag, waits for a poll: the loop must not sleep
+    // before it has seen it.
+    bool pressPending() const { return pressed_ != 0 || queued_ != 0 || releaseSeen_; }
     // A button is held, or a press waits for a poll.
     bool buttonDown() const { return held_ != 0 || pressPending(); }
     // The buttons held now.
