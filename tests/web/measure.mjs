@@ -1,8 +1,9 @@
 // Measures the browser program in headless Chromium: sizes of the outputs, navigation to the
-// first frame, one present (conversion and upload of a page), key and drag move to changed canvas, and the
-// renderer's processor time and wake-ups while the program idles (and, for comparison, while
-// an empty page idles), with the page's timer, interval, animation-frame and message
-// callbacks that fire meanwhile. Figures only; nothing here passes or fails.
+// first frame, one present (conversion and upload of a page), a key and a drag's move to the
+// changed canvas, and the renderer's processor time and wake-ups while the program idles
+// (and, for comparison, while an empty page idles), with the page's timer, interval,
+// animation-frame and message callbacks that fire meanwhile. Figures only; nothing here
+// passes or fails.
 // Usage: node tests/web/measure.mjs <build-web/dist>   (tools/measure-web.sh runs it); with
 // OPTIK_MEASURE_URL set, the navigation figures are taken for that page instead (for comparison).
 import {readFileSync, readdirSync} from 'node:fs';
