@@ -448,6 +448,13 @@ describe('drags', () => {
     }
   }
 
+  test('the status says the values a drag leaves once it rests', async (t) => {
+    const {page} = await openProgram(t, outputs[0].url());
+    await drag(page, draggers.mouse, dragWays[0]);
+    await page.waitForFunction(() => /g 65 mm/.test(document.querySelector('[role=status]')?.textContent ?? ''),
+                               {timeout: h.patience});
+  });
+
   test('two fingers drag nothing', async (t) => {
     const {page} = await openProgram(t, outputs[0].url());
     const session = await page.createCDPSession();
