@@ -53,6 +53,7 @@ bool PointerTracker::press(PointerKind kind, int mask, int x, int y)
 
 void PointerTracker::release(int mask)
 {
+    if ((mask & 1) != 0) otherContacts_ = 0;
     // Only a button that some poll saw held has a drag to end; a tap shorter than a poll is
     // seen as its press alone.
     if ((held_ & mask & ~pressed_) != 0 && queued_ == 0) {
@@ -63,8 +64,22 @@ void PointerTracker::release(int mask)
     held_ &= ~mask;
 }
 
+void PointerTracker::otherContact(bool down)
+{
+    constexpr int contact = 1;
+    constexpr int beside = 2;
+    if (down) {
+        if ((held_ & contact) == 0) return;  // beside none: the next finger will be the first
+        if (++otherContacts_ == 1) press(kind_, beside, x_, y_);
+        return;
+    }
+    if (otherContacts_ == 0) return;
+    if (--otherContacts_ == 0) release(beside);
+}
+
 void PointerTracker::leave()
 {
+    otherContacts_ = 0;
     inside_ = false;
     moveTo(-1, -1);
     held_ = 0;
@@ -73,6 +88,8 @@ void PointerTracker::leave()
 void PointerTracker::follow(PointerKind kind, bool inside, int x, int y, int buttons)
 {
     buttons &= knownButtons;
+    if (otherContacts_ > 0 && (buttons & 1) != 0) buttons |= 2;
+    if ((buttons & 1) == 0) otherContacts_ = 0;
     setInside(inside);
     moveTo(kind, x, y);
     press(kind, buttons & ~held_, x, y);

@@ -65,6 +65,10 @@ public:
     void releaseAll() { held_ = 0; }
     // The pointer is gone (a finger lifted, the mouse off the page): nothing is held there.
     void leave();
+    // Another finger came down beside the one that holds (true) or went up again (false).
+    // While one is down with it, the first reads as holding button 2 too: two fingers press
+    // no control and drag nothing (a pinch is no drag).
+    void otherContact(bool down);
     // A pointer event that tells the buttons held after it (1, 2, 4; others are ignored), as
     // a browser does: a button not held before is a press there, one held before and not now
     // is released.
@@ -104,6 +108,7 @@ private:
     int pressX_ = -1;  // where the last of them happened
     int pressY_ = -1;
     PointerKind pressKind_ = PointerKind::mouse;
+    int otherContacts_ = 0;
     bool releaseSeen_ = false;  // a seen held button came up since the last poll, here:
     int releaseX_ = -1;
     int releaseY_ = -1;

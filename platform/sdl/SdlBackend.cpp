@@ -214,6 +214,7 @@ struct SdlBackend::Window {
     // The hand over a figure that a press would take, the arrow elsewhere.
     SDL_Cursor* grabCursor = nullptr;
     bool grabShown = false;
+    int fingersDown = 0;  // SDL's mouse follows the first; the others are told as contacts beside it
 
     ~Window() { close(); }
 
@@ -439,6 +440,12 @@ struct SdlBackend::Window {
         case SDL_MOUSEBUTTONUP:
             pointer.moveTo(event.button.x, event.button.y);
             pointer.release(maskOfButton(event.button.button));
+            break;
+        case SDL_FINGERDOWN:
+            if (++fingersDown > 1) pointer.otherContact(true);
+            break;
+        case SDL_FINGERUP:
+            if (fingersDown > 0 && --fingersDown >= 1) pointer.otherContact(false);
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window.event, keys);

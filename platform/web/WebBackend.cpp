@@ -218,6 +218,13 @@ void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double d
 
 void WebBackend::pointerLeft() { pointer_.leave(); }
 
+void WebBackend::otherContact(bool down)
+{
+    bool wasPending = pointer_.pressPending();
+    pointer_.otherContact(down);
+    if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
+}
+
 // Hidden or without the focus, the page forgets also a press that no poll has seen yet.
 void WebBackend::setActive(bool active)
 {
@@ -282,6 +289,12 @@ EMSCRIPTEN_KEEPALIVE void optik_pointer(int kind, int buttons, double x, double 
 EMSCRIPTEN_KEEPALIVE void optik_pointer_left()
 {
     if (current) current->pointerLeft();
+}
+
+// Another finger came down beside the first (1) or went up again (0).
+EMSCRIPTEN_KEEPALIVE void optik_other_contact(int down)
+{
+    if (current) current->otherContact(down != 0);
 }
 
 // The page has the focus and is visible.

@@ -48,6 +48,7 @@ public:
     void keyString(std::string key, bool repeat = false);
     void pointer(PointerKind kind, int buttons, double deviceX, double deviceY);
     void pointerLeft();
+    void otherContact(bool down);
     void setActive(bool active);
     // The viewport changed: where the picture and the fullscreen control go now.
     const PageLayout& relayout(int viewW, int viewH, int control, int margin, bool fullscreen);

@@ -309,10 +309,6 @@ var optikPage = (function () {
   }
 
   var pointerKinds = {mouse: 0, touch: 1, pen: 2};
-  // The first finger's last report, and how many more fingers are down with it: while two are,
-  // the first reads as holding a second button too, which drags nothing and presses nothing.
-  var firstTouch = null;
-  var moreTouches = 0;
 
   function onPointer(e) {
     if (!opened || ended) return;
@@ -321,25 +317,19 @@ var optikPage = (function () {
     if (press) reportActive(true);
     var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
     var r = ratio();
-    if (e.pointerType === 'touch') {
-      firstTouch = {x: e.clientX * r, y: e.clientY * r, buttons: buttons};
-      if (!buttons) moreTouches = 0;
-      else if (moreTouches > 0) buttons |= 2;
-    }
     // Where the pointer is, in device pixels; the backend presses the page pixel under the
     // centre of the device pixel there (pagePointOf).
     Module._optik_pointer(pointerKinds[e.pointerType] || 0, buttons, e.clientX * r, e.clientY * r);
     if (press) wake();
   }
 
+  // A finger beside the first: two fingers press nothing and drag nothing.
   function onMoreTouch(e) {
-    if (e.pointerType !== 'touch' || !firstTouch || !firstTouch.buttons) return;
-    if (e.type === 'pointerdown') moreTouches++;
-    else if (e.type === 'pointerup' || e.type === 'pointercancel') moreTouches = Math.max(0, moreTouches - 1);
-    else return;
-    Module._optik_pointer(pointerKinds.touch, firstTouch.buttons | (moreTouches > 0 ? 2 : 0),
-                          firstTouch.x, firstTouch.y);
-    if (e.type === 'pointerdown') wake();
+    if (e.pointerType !== 'touch') return;
+    var down = e.type === 'pointerdown';
+    if (!down && e.type !== 'pointerup' && e.type !== 'pointercancel') return;
+    Module._optik_other_contact(down ? 1 : 0);
+    if (down) wake();
   }
 
   function onPointerOut(e) {

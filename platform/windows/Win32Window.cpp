@@ -358,7 +358,15 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
         noteInput();
         return true;
     }
-    if (!IS_POINTER_PRIMARY_WPARAM(wParam)) return true;
+    if (!IS_POINTER_PRIMARY_WPARAM(wParam)) {
+        // A finger beside the first: two fingers press nothing and drag nothing.
+        if (type == PT_TOUCH && (message == WM_POINTERDOWN || message == WM_POINTERUP)) {
+            std::lock_guard guard(shared.lock);
+            shared.pointer.otherContact(message == WM_POINTERDOWN);
+            noteInput();
+        }
+        return true;
+    }
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &at);
     std::lock_guard guard(shared.lock);

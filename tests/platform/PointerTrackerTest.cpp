@@ -431,3 +431,27 @@ TEST(PointerTracker, ReleaseLatchGivesWayToANewPressAndToALostFocus)
     pointer.setFocused(false);
     expectOutside(pointer.take());
 }
+
+TEST(PointerTracker, ASecondFingerReadsAsASecondButtonUntilItLifts)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.otherContact(true);  // beside no first finger: nothing
+    pointer.follow(PointerKind::touch, true, 100, 120, left);
+    expectSeen(pointer.take(), 100, 120, left);
+    pointer.otherContact(true);
+    Reading two = pointer.take();
+    expectSeen(two, 100, 120, left | right);
+    EXPECT_TRUE(two.pressed);
+    pointer.follow(PointerKind::touch, true, 130, 120, left);
+    expectSeen(pointer.take(), 130, 120, left | right);  // the first finger's moves keep it
+    pointer.otherContact(false);
+    Reading one = pointer.take();
+    expectSeen(one, 130, 120, left);
+    EXPECT_FALSE(one.pressed);
+    pointer.follow(PointerKind::touch, true, 130, 120, 0);
+    pointer.otherContact(false);  // a finger that outlasted the first: nothing
+    expectSeen(pointer.take(), 130, 120, 0);
+    pointer.follow(PointerKind::touch, true, 50, 60, left);
+    expectSeen(pointer.take(), 50, 60, left);
+}
