@@ -402,7 +402,15 @@ const dragWays = [
 const dragSteps = 8;
 const dragStepPause = 15;
 
-// Press, moves and release of a mouse or a finger, at CSS points.
+// Press, moves and release of a mouse, a finger or a pen, at CSS points.
+const pens = new WeakMap();  // each page's session and where its pen is
+async function penEvent(page, type, at, buttons) {
+  if (!pens.has(page)) pens.set(page, {session: await page.createCDPSession(), at});
+  const pen = pens.get(page);
+  pen.at = at ?? pen.at;
+  await pen.session.send('Input.dispatchMouseEvent', {type, x: pen.at.x, y: pen.at.y, button: 'left', buttons,
+                                                      clickCount: 1, pointerType: 'pen'});
+}
 const draggers = {
   mouse: {
     down: (page, at) => page.mouse.move(at.x, at.y).then(() => page.mouse.down()),
@@ -413,6 +421,11 @@ const draggers = {
     down: (page, at) => page.touchscreen.touchStart(at.x, at.y),
     move: (page, at) => page.touchscreen.touchMove(at.x, at.y),
     up: (page) => page.touchscreen.touchEnd(),
+  },
+  pen: {
+    down: (page, at) => penEvent(page, 'mousePressed', at, 1),
+    move: (page, at) => penEvent(page, 'mouseMoved', at, 1),
+    up: (page) => penEvent(page, 'mouseReleased', null, 0),
   },
 };
 
