@@ -35,6 +35,19 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOPTIK_SANITIZE=
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
 
+# ---- threads: the screen-reader layer under ThreadSanitizer --------------------------------
+# The program and the tests of its screen-reader layer (its own thread beside the program's),
+# built with clang and ThreadSanitizer, run on private X servers and buses; the program's
+# clean end with a client reading and pressing "Ende" included. Suppressed are only faults
+# inside system libraries, each shown not to be ours (tests/tsan/suppressions.txt). The idle
+# test is left out: ThreadSanitizer's own thread wakes the process.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOPTIK_TSAN=ON \
+      -DOPTIK_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target optikbank screen_reader_e2e_test accessible_mirror_test
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(ScreenReader|Mirror|OutputBox)' -E 'Idle'
+# ---- end of the threads stage --------------------------------------------------------------
+
 # The fuzz targets, built with clang and libFuzzer under both sanitizers, each run from its
 # committed corpus with a fixed seed and number of inputs, so that the result depends only on
 # the code (tests/fuzz/; README tells how to explore longer).

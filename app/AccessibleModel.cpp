@@ -78,7 +78,7 @@ std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control, 
         return {{isControl(control) ? focusKeyOf(control) : std::string(escapeKey)}};
     case AccessibleAction::press:
         if (!isControl(control)) return {};
-        return {{focusKeyOf(control)}, {std::string(enterKey)}};
+        return {{pressKeyOf(control)}};
     case AccessibleAction::enter: return {{std::string(enterKey), repeat}};
     case AccessibleAction::space: return {{std::string(spaceKey), repeat}};
     }

@@ -62,7 +62,8 @@ std::string accessibleText(AccessibleText which);
 // the key strings the platform queues in order with the keys it reads itself (the same road
 // a real key takes, pauses and held-key repeats included):
 // - focus: onto control `control`, or off every control for an id outside the panel;
-// - press: the control `control` once, as focus then Enter do; nothing for an id outside;
+// - press: the control `control` once, as focus then Enter do, in one key string (acting
+//   whole or not at all); nothing for an id outside;
 // - enter / space: presses the focused control, as those keys do; `repeat` marks the
 //   platform's auto-repeat of a held key.
 enum class AccessibleAction { focus, press, enter, space };

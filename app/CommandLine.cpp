@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <array>
+
+#include "app/QuotedValue.h"
 
 #ifndef OPTIK_VERSION
 #define OPTIK_VERSION "0"
@@ -32,9 +35,11 @@ std::string languageCodes()
     return codes;
 }
 
-std::string refusalLine(std::string_view german, std::string_view english, std::string_view what,
+std::string refusalLine(std::string_view german, std::string_view english, std::string_view word,
                         bool slashOptions)
 {
+    const std::string quoted = quotedValue(word);
+    const std::string_view what = quoted;
     // Appended piece by piece: the browser's build carries this code too, and temporaries
     // joined by + cost it several kilobytes.
     std::string line = "optikbank: ";
@@ -47,6 +52,15 @@ std::string refusalLine(std::string_view german, std::string_view english, std::
     return line;
 }
 
+// Windows' switches are taken in any case, as its own programs take them (/LANG, /Version);
+// the dash forms are exact, as elsewhere.
+bool sameSwitch(std::string_view word, std::string_view slash)
+{
+    return std::equal(word.begin(), word.end(), slash.begin(), slash.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
 const Option* findOption(std::string_view word, bool slashOptions, std::string_view& inlineValue)
 {
     inlineValue = {};
@@ -54,7 +68,7 @@ const Option* findOption(std::string_view word, bool slashOptions, std::string_v
     const std::string_view name = word.substr(0, equals);
     for (const Option& option : options) {
         const bool dashMatch = name == option.dash;
-        const bool slashMatch = slashOptions && !option.slash.empty() && name == option.slash;
+        const bool slashMatch = slashOptions && !option.slash.empty() && sameSwitch(name, option.slash);
         if (!dashMatch && !slashMatch) continue;
         if (equals != std::string_view::npos) {
             if (!option.takesLanguage) return nullptr;
@@ -112,7 +126,7 @@ constexpr std::string_view usage =
     "Image formation by a converging lens: a simulation for physics lessons.\n"
     "\n"
     "  $L xx|Sprache / language: $C\n"
-    "  |(gemerkt f\u00fcr den n\u00e4chsten Start / remembered for the next start)\n"
+    "  |(nur f\u00fcr diesen Start / for this run only)\n"
     "  $H|diese Hilfe / this help\n"
     "  $V|Version / version\n";
 
@@ -142,9 +156,15 @@ std::string usageText(bool slashOptions)
 
 std::string versionText() { return std::string("optikbank ") + OPTIK_VERSION + "\n"; }
 
-Language languageOfRun(const CommandLine& line, std::string_view rememberedCode)
+std::string unwritableOutputLine(std::string_view reason)
 {
-    if (line.language) return *line.language;
-    const std::optional<Language> remembered = languageForCode(rememberedCode);
-    return remembered && rememberedCode.size() == 2 ? *remembered : Language::de;
+    std::string line = "optikbank: the output cannot be written (";
+    line.append(reason);
+    line.append(")");
+    return line;
+}
+
+Language languageOfRun(const CommandLine& line, std::optional<Language> remembered)
+{
+    return line.language.value_or(remembered.value_or(Language::de));
 }

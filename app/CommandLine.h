@@ -1,6 +1,6 @@
 // The program's command line, the same rules on every platform: `--lang xx`, `--help`,
 // `--version`; where the platform's own style is a slash (Windows) also `/lang xx`, `/?`,
-// `/help`, `/version`. What to do is decided here; the platform prints and exits.
+// `/help`, `/version`, in any case. What to do is decided here; the platform prints and exits.
 #pragma once
 
 #include <optional>
@@ -28,6 +28,12 @@ std::string versionText();
 
 inline constexpr int refusalStatus = 2;
 
+// When the usage or the version cannot be written (a full disk, a closed output) the program
+// ends with this status, after this one line on the error output if that takes it; reason is
+// the system's word for the fault.
+inline constexpr int unwritableOutputStatus = 1;
+std::string unwritableOutputLine(std::string_view reason);
+
 // The language of this run: the command line's, else the one remembered from an earlier
-// choice, else German. A remembered code of no language counts as none.
-Language languageOfRun(const CommandLine& line, std::string_view rememberedCode);
+// choice in a menu, else German.
+Language languageOfRun(const CommandLine& line, std::optional<Language> remembered);

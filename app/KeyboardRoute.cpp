@@ -75,13 +75,29 @@ constexpr std::array<RouteKey, 5> routeKeys{{
     {spaceKey, pressFocused},
 }};
 
-// The accessible buttons' key: 0xFF and focusKeyBase + a control's index.
+// The accessible buttons' keys: 0xFF and base + a control's index; noFocus for any other key.
+int controlOfKey(std::string_view key, unsigned char base)
+{
+    if (key.size() != 2 || key[0] != '\xFF') return noFocus;
+    const int control = static_cast<unsigned char>(key[1]) - base;
+    return control >= 0 && control < panelControlCount ? control : noFocus;
+}
+
 bool applyFocusKey(std::string_view key)
 {
-    if (key.size() != 2 || key[0] != '\xFF') return false;
-    const int control = static_cast<unsigned char>(key[1]) - focusKeyBase;
-    if (control < 0 || control >= panelControlCount) return false;
+    const int control = controlOfKey(key, focusKeyBase);
+    if (control == noFocus) return false;
     panelFocus.control = control;
+    return true;
+}
+
+// A press from outside: the ring onto the control, and its press, as focus then Enter.
+bool applyPressKey(std::string_view key)
+{
+    const int control = controlOfKey(key, pressKeyBase);
+    if (control == noFocus) return false;
+    panelFocus.control = control;
+    pressFocused();
     return true;
 }
 
@@ -94,7 +110,7 @@ void resetKeyboardRoute()
 
 void applyKeyboardRoute()
 {
-    if (applyFocusKey(bench.lastKey)) return;
+    if (applyFocusKey(bench.lastKey) || applyPressKey(bench.lastKey)) return;
     for (const RouteKey& route : routeKeys) {
         if (bench.lastKey != route.key) continue;
         route.apply();

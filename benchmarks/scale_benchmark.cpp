@@ -1,16 +1,20 @@
-// Time of the shared sharp scaler, which makes the Windows window's picture between whole
-// multiples: the 800 x 600 page to a 4:3 picture of 1440 x 1080 (a 1920 x 1080 screen) and of
-// 2880 x 2160 (a 3840 x 2160 screen), and to 1024 x 768 (a school laptop).
+// Time of the shared sharp scaler, which makes the picture between whole multiples where the
+// processor draws (the Windows window, and the desktop window without a graphics card): the
+// 800 x 600 page to 4:3 pictures from a thumbnail to 5760 x 4320, including a school laptop's
+// 1024 x 768, a 1920 x 1080 screen's 1440 x 1080, a 3840 x 2160 screen's 2880 x 2160 and the
+// sizes just above 1 x and just below and above 2 x, where the scaler's paths part.
 //
-// Its floor is a plain copy of a picture of the same size, which any present must at least
-// write. Each iteration times the scaler and then such a copy, so both meet the same machine
-// at the same moment; the counter perCopy is the scaler's time over the copy's (the goal is at
-// most 2). copyPicture times the copy alone, for reference.
+// Its floors are what any present of a picture of that size must at least do: write it (a
+// memset) and, for a picture made elsewhere, copy it. Each iteration times the scaler, then
+// such a copy, then such a write, so that all three meet the same machine at the same moment;
+// the counters perCopy and perWrite are the scaler's time over each (the goals: at most 2 over
+// the copy from 1024 x 768 up, at most 2.5 over the write at every size).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/common/SharpScale.h"
@@ -36,46 +40,53 @@ double secondsSince(Clock::time_point start)
 
 void scalePage(benchmark::State& state)
 {
-    auto page = busyPage();
-    int width = static_cast<int>(state.range(0));
-    int height = width * 3 / 4;
+    const auto page = busyPage();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
     std::vector<std::uint32_t> source(picture.size(), 0xFF336699);
     std::vector<std::uint32_t> copy(picture.size());
     double scaling = 0;
     double copying = 0;
+    double writing = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         scaleSharp(page, 800, 600, width, height, picture);
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
-        double scaled = secondsSince(start);
+        const double scaled = secondsSince(start);
         start = Clock::now();
         std::copy(source.begin(), source.end(), copy.begin());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
         copying += secondsSince(start);
+        start = Clock::now();
+        std::memset(copy.data(), 0x5A, copy.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        writing += secondsSince(start);
         scaling += scaled;
         state.SetIterationTime(scaled);
     }
     state.counters["perCopy"] = copying > 0 ? scaling / copying : 0;
+    state.counters["perWrite"] = writing > 0 ? scaling / writing : 0;
     state.counters["copyMs"] = benchmark::Counter(copying * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["writeMs"] = benchmark::Counter(writing * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(scalePage)->Arg(1024)->Arg(1440)->Arg(2880)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void copyPicture(benchmark::State& state)
-{
-    int width = static_cast<int>(state.range(0));
-    int height = width * 3 / 4;
-    std::vector<std::uint32_t> source(static_cast<std::size_t>(width) * height, 0xFF336699);
-    std::vector<std::uint32_t> copy(source.size());
-    for (auto _ : state) {
-        std::copy(source.begin(), source.end(), copy.begin());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(copyPicture)->Arg(1024)->Arg(1440)->Arg(2880)->Unit(benchmark::kMillisecond);
+BENCHMARK(scalePage)
+    ->Args({160, 120})
+    ->Args({400, 300})
+    ->Args({801, 601})
+    ->Args({1024, 768})
+    ->Args({1067, 800})
+    ->Args({1440, 1080})
+    ->Args({1599, 1199})
+    ->Args({1601, 1201})
+    ->Args({1920, 1440})
+    ->Args({2880, 2160})
+    ->Args({5760, 4320})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,3 +23,14 @@ inline std::string focusKeyOf(int control)
 {
     return std::string{'\xFF', static_cast<char>(focusKeyBase + control)};
 }
+
+// A press from outside is one key string, 0xFF and 0xF0 + control: the focus onto the control
+// and its press at once. As one key it acts whole or, dropped from a full key buffer, not at
+// all; a focus move and an Enter apart could lose the move and keep the Enter, which would
+// then press whatever the ring stands on. 0xF0 on is no scan code either.
+inline constexpr unsigned char pressKeyBase = 0xF0;
+
+inline std::string pressKeyOf(int control)
+{
+    return std::string{'\xFF', static_cast<char>(pressKeyBase + control)};
+}

@@ -121,6 +121,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, ""},
     {"failure.pageDamaged", "Die Datei optikbank.html ist unvollst\x84ndig oder besch\x84" "digt. Bitte sie noch einmal kopieren oder neu herunterladen.",
         0, 1, ""},
+    {"failure.sandboxed", "Diese Seite l\x84uft in einem abgeschirmten Rahmen (iframe mit sandbox, ohne allow-same-origin) und kann ihre Programmdatei nicht laden. Bitte den ganzen Ordner site/ noch einmal auf den Server kopieren, die Seite mit sandbox=\"allow-scripts allow-same-origin\" einbetten oder die Datei optikbank.html verwenden.",
+        0, 1, "Browser page in a frame of a learning platform that may load only scripts. iframe, sandbox, allow-same-origin and allow-scripts are names of HTML and stay as they are."},
     {"page.description", "Bildentstehung an einer Sammellinse: eine Simulation f\x81r den Physikunterricht",
         0, 1, "The page's and the desktop entry's description."},
     {"page.loading", "optikbank wird geladen ...",

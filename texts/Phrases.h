@@ -64,6 +64,7 @@ enum class Phrase : int {
     failedOther,
     failedNoScript,
     failedPageDamaged,
+    failedSandboxed,
     pageDescription,
     pageLoading,
     // Desktop menus and software centres.

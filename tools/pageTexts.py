@@ -30,7 +30,7 @@ PREFIXES = ('page.', 'failure.', 'refused.')
 KEYS = ('control.info',)  # the info card's text section is named like its button
 # What only the other page has: the failures only it can have; the site's description (the
 # single page has none).
-NOT_ON = {'single': ('failure.unreachable', 'failure.noScript', 'page.description'),
+NOT_ON = {'single': ('failure.unreachable', 'failure.noScript', 'failure.sandboxed', 'page.description'),
           'site': ('failure.pageDamaged',)}
 
 

@@ -1,5 +1,7 @@
 #include "platform/common/AccessibleMirror.h"
 
+#include "surface/KeyBuffer.h"
+
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -127,6 +129,9 @@ void AccessibleMirror::request(AccessibleAction action, int control)
     Waker waker;
     {
         std::lock_guard guard(lock_);
+        // More than the key buffer holds would be dropped there, oldest first: so here, where a
+        // client's flood would otherwise pile up for as long as the program is busy.
+        if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
         requests_.push_back({action, control});
         waker = waker_;
     }

@@ -64,7 +64,8 @@ public:
 
     AccessibleScreen screen() const;
     // A focus move or press from the screen reader (focus, press; enter and space as their
-    // keys would). Ignored for a control outside the panel, except a focus move off it.
+    // keys would). Ignored for a control outside the panel, except a focus move off it. Of
+    // the requests that wait, the newest that the key buffer can hold are kept.
     void request(AccessibleAction action, int control = -1);
     bool requestsWaiting() const;
 

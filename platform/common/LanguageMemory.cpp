@@ -1,22 +1,29 @@
 #include "platform/common/LanguageMemory.h"
 
-#include <cctype>
+#include "platform/common/SettingsFile.h"
 
-std::string readLanguageCode(std::FILE* file)
+std::optional<Language> languageInFile(std::string_view contents)
 {
-    if (!file) return {};
-    char bytes[8] = {};
-    const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
-    std::string code;
-    for (std::size_t i = 0; i < read && !std::isspace(static_cast<unsigned char>(bytes[i])); ++i)
-        code += bytes[i];
-    return code.size() < sizeof bytes ? code : std::string{};
+    if (contents.size() > languageFileLimit) return std::nullopt;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (contents.starts_with(byteOrderMark)) contents.remove_prefix(byteOrderMark.size());
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const std::size_t first = contents.find_first_not_of(space);
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view word = contents.substr(first, contents.find_last_not_of(space) + 1 - first);
+    if (word.find_first_of(space) != std::string_view::npos) return std::nullopt;
+    return languageForCode(word);
 }
 
-bool writeLanguageCode(std::FILE* file, std::string_view code)
+std::optional<Language> rememberedLanguageAt(const std::string& path)
 {
-    if (!file) return false;
-    const bool written = std::fwrite(code.data(), 1, code.size(), file) == code.size() &&
-                         std::fputc('\n', file) != EOF;
-    return std::fflush(file) == 0 && written;
+    const std::optional<std::string> contents = readSmallFile(path, languageFileLimit);
+    return contents ? languageInFile(*contents) : std::nullopt;
+}
+
+bool rememberLanguageAt(const std::string& path, Language language)
+{
+    std::string contents(languageFacts(language).code);
+    contents += '\n';
+    return replaceFile(path, contents);
 }

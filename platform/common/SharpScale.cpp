@@ -4,14 +4,18 @@
 //
 // Most target pixels lie wholly inside one square of the enlarged page and are that page
 // pixel's colour; the others, on a square's edge, mix two neighbours with a weight that is
-// fixed per column. So a page row is mixed along x once per neighbouring pair, a vector of
-// channels at a time, and each target pixel is picked from those mixes and the row's own
-// pixels by a fixed index; a target row whose two rows are one is a copy of that mixed row,
-// and only the rows on a square's edge are mixed along y, all with one weight. Each step
-// gives the same bits as mixing every pixel on its own.
+// fixed per column. Along x, the portable mix mixes a page row once per neighbouring pair, a
+// vector of channels at a time, and picks each target pixel from those mixes and the row's
+// own pixels by a fixed index; where the processor has 256-bit or 512-bit lanes, 8 or 16
+// target pixels at a time are gathered from one load of the page row and mixed at once.
+// Each page row is mixed along x once, into the first target row that shows it alone; a
+// target row whose two rows are one is a copy of that row, and only the rows on a square's
+// edge are mixed along y, all with one weight. The tables for one size are kept for the next
+// call. Each step gives the same bits as mixing every pixel on its own.
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -184,54 +188,386 @@ void mixRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
 
-// The mixed rows of the two page rows a target row reads; target rows go down the page, so
-// each page row is mixed once.
-struct RowCache {
-    const std::uint32_t* page;
-    const RowPlan& plan;
-    std::size_t width;
-    int index[2] = {-1, -1};
-    std::vector<std::uint32_t> rows[2];
-    std::vector<std::uint32_t> pixels;
+// Not on Windows: there GCC keeps the stack aligned to 16 bytes only, and spills of 256-bit
+// values to it would fault.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define OPTIK_WIDE_LANES 1
+#include <immintrin.h>
 
-    const std::uint32_t* row(int pageRow, int keep)
+// The same mixes eight or sixteen target pixels at a time, on processors with 256-bit or
+// 512-bit integer lanes (chosen at run time). a + (((b - a) * w + 128) >> 8), with the shift rounding down, is
+// (a * (256 - w) + b * w + 128) >> 8 exactly; _mm256_mulhrs_epi16 of b - a and w * 128 gives
+// that shifted term in one step for weights below 256, which every mixing tap has.
+
+// `lanes` neighbouring target pixels that read page pixels base .. base + lanes along x: the
+// first page pixel of each (the next one is mixed in with weight), as an index from base, and
+// the weights * 128 per channel in the order that unpacking the pixels to 16-bit lanes gives
+// (per 128-bit part, its pixels 0 and 1 in the low half, 2 and 3 in the high half), alpha
+// weighted nothing.
+template <int lanes>
+struct alignas(64) WideGroup {
+    std::int32_t index[lanes];
+    std::int16_t weight[4 * lanes];
+    int base;
+};
+
+// Where pixel p's four channels start among the unpacked lanes.
+template <int lanes>
+constexpr int laneOf(int p)
+{
+    return (p % 4 < 2 ? 0 : 2 * lanes) + (p / 4) * 8 + (p % 2) * 4;
+}
+
+__attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m256i weightLow,
+                                                       __m256i weightHigh)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i aLow = _mm256_unpacklo_epi8(a, zero);
+    const __m256i aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i low = _mm256_add_epi16(
+        aLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(b, zero), aLow), weightLow));
+    const __m256i high = _mm256_add_epi16(
+        aHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(b, zero), aHigh), weightHigh));
+    return _mm256_packus_epi16(low, high);
+}
+
+__attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup<8>>& groups,
+                                                const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
+    for (const WideGroup<8>& g : groups) {
+        const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+        const __m256i a = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
+        const __m256i b = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
+        const __m256i mixed = mixWide(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight)),
+                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight + 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(mixed, alpha));
+        out += 8;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
+__attribute__((target("avx2"))) void mixRowsWide(const std::uint32_t* top, const std::uint32_t* bottom,
+                                                 std::uint32_t w, std::uint32_t* out, int width)
+{
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w * 128));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixWide(a, b, weight, weight));
+    }
+    for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
+}
+
+#define OPTIK_WIDEST_TARGET __attribute__((target("avx512f,avx512bw")))
+
+OPTIK_WIDEST_TARGET inline __m512i mixWidest(__m512i a, __m512i b, __m512i weightLow, __m512i weightHigh)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i aLow = _mm512_unpacklo_epi8(a, zero);
+    const __m512i aHigh = _mm512_unpackhi_epi8(a, zero);
+    const __m512i low = _mm512_add_epi16(
+        aLow, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpacklo_epi8(b, zero), aLow), weightLow));
+    const __m512i high = _mm512_add_epi16(
+        aHigh, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpackhi_epi8(b, zero), aHigh), weightHigh));
+    return _mm512_packus_epi16(low, high);
+}
+
+OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vector<WideGroup<16>>& groups,
+                                      const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    for (const WideGroup<16>& g : groups) {
+        const __m512i index = _mm512_load_si512(g.index);
+        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base));
+        const __m512i b = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
+        const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
+        _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
+        out += 16;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
+OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
+                                       std::uint32_t* out, int width)
+{
+    const __m512i weight = _mm512_set1_epi16(static_cast<short>(w * 128));
+    int x = 0;
+    for (; x + 16 <= width; x += 16)
+        _mm512_storeu_si512(out + x, mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight));
+    mixRowsWide(top + x, bottom + x, w, out + x, width - x);
+}
+
+// A row from the scaler's own rows (in the cache) to the picture, written past the cache:
+// a large picture would only push out of it the rows still to be read.
+__attribute__((target("avx2"))) void streamRowWide(std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    int x = 0;
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 31) != 0; ++x) out[x] = in[x];
+    for (; x + 8 <= width; x += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)));
+    for (; x < width; ++x) out[x] = in[x];
+}
+
+OPTIK_WIDEST_TARGET void streamRowWidest(std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    int x = 0;
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 63) != 0; ++x) out[x] = in[x];
+    for (; x + 16 <= width; x += 16) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), _mm512_loadu_si512(in + x));
+    for (; x < width; ++x) out[x] = in[x];
+}
+
+// Rows written past the cache are seen by every reader after this.
+void streamDone() { _mm_sfence(); }
+
+void streamRow(int lanes, std::uint32_t* out, const std::uint32_t* in, int width)
+{
+    if (lanes == 16) streamRowWidest(out, in, width);
+    else streamRowWide(out, in, width);
+}
+
+// The lanes this processor has: 16 or 8 pixels, 0 for none.
+int laneCount()
+{
+    static const int count = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") ? 16
+                             : __builtin_cpu_supports("avx2")                                       ? 8
+                                                                                                    : 0;
+    return count;
+}
+#else
+int laneCount() { return 0; }
+#endif
+
+// Everything a scale of one page size to one target size needs besides the pixels, made once
+// and kept for the next call of the same sizes (a window presents at one size for many frames).
+struct ScalePlan {
+    int pageW = 0;
+    int pageH = 0;
+    int width = 0;
+    int height = 0;
+    int lanes = 0;  // pixels mixed at a time along x and y; 0: the portable mix
+    bool portableRows = true;  // rows mixed along x by the portable mix all the same
+    RowPlan row;
+    std::vector<ScaleTap> down;
+    std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
+#if defined(OPTIK_WIDE_LANES)
+    std::vector<WideGroup<8>> groups8;    // target pixels 0 .. 8 * groups8.size() at 8 lanes
+    std::vector<WideGroup<16>> groups16;  // or at 16
+    std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
+#endif
+};
+
+#if defined(OPTIK_WIDE_LANES)
+// A tap with a weight below 256: one that reads a single pixel reads it with weight 0.
+ScaleTap plainTap(const ScaleTap& tap)
+{
+    const int single = singleOf(tap);
+    return single >= 0 ? ScaleTap{single, single, 0} : tap;
+}
+
+// Groups of lanes pixels while their page pixels fit one load of lanes pixels and its
+// neighbour inside the row (at or above 1 x, lanes target pixels read at most lanes
+// neighbouring page pixels); the rest, and every pixel below 1 x, one at a time.
+template <int lanes>
+void planWide(const std::vector<ScaleTap>& across, int pageW, std::vector<WideGroup<lanes>>& groups,
+              std::vector<ScaleTap>& tail)
+{
+    std::size_t i = 0;
+    for (; i + lanes <= across.size(); i += lanes) {
+        const ScaleTap first = plainTap(across[i]);
+        const ScaleTap last = plainTap(across[i + lanes - 1]);
+        if (first.first + lanes + 1 > pageW || last.first - first.first > lanes - 1) break;
+        WideGroup<lanes> group{};
+        group.base = first.first;
+        for (int p = 0; p < lanes; ++p) {
+            const ScaleTap tap = plainTap(across[i + static_cast<std::size_t>(p)]);
+            group.index[p] = tap.first - first.first;
+            for (int c = 0; c < 3; ++c)
+                group.weight[laneOf<lanes>(p) + c] = static_cast<std::int16_t>(tap.weight * 128);
+        }
+        groups.push_back(group);
+    }
+    for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
+}
+#endif
+
+#if defined(OPTIK_WIDE_LANES)
+// Pictures larger than this are written past the cache (measured: from a 1440 x 1080 picture
+// on, that is faster than writing them through it).
+constexpr std::size_t streamFrom = 4u << 20;
+#endif
+
+const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
+{
+    thread_local ScalePlan plan;
+    if (plan.pageW == pageW && plan.pageH == pageH && plan.width == width && plan.height == height
+        && plan.lanes == lanes)
+        return plan;
+    plan = ScalePlan{};
+    PictureFit fit{0, 0, width, height, 0, false};
+    const int multiple = sharpMultiple(fit, pageW, pageH);
+    const std::vector<ScaleTap> across = sharpTaps(width, pageW, multiple);
+#if defined(OPTIK_WIDE_LANES)
+    if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
+    if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
+    // Below 1 x (and on pages narrower than a group) no group forms. Down to a third of the
+    // page's width the portable mix, a vector of channels at a time over the whole page row,
+    // is faster there than one target pixel at a time; further down the target pixels are few.
+    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && width * 3 >= pageW);
+    if (plan.portableRows) plan.tail.clear();
+#endif
+    if (plan.portableRows) plan.row = planRow(across, pageW);
+    plan.down = sharpTaps(height, pageH, multiple);
+    plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
+    for (int y = height - 1; y >= 0; --y) {
+        const int single = singleOf(plan.down[static_cast<std::size_t>(y)]);
+        if (single >= 0) plan.firstAlone[static_cast<std::size_t>(single)] = y;
+    }
+    plan.pageW = pageW;
+    plan.pageH = pageH;
+    plan.width = width;
+    plan.height = height;
+    plan.lanes = lanes;
+    return plan;
+}
+
+// One page row mixed along x, the way the plan was made for.
+struct RowMixer {
+    const ScalePlan& plan;
+    std::vector<std::uint32_t> pixels;  // room for the portable mix
+
+    void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
-        for (int s = 0; s < 2; ++s)
-            if (index[s] == pageRow) return rows[s].data();
-        int slot = keep == index[0] ? 1 : 0;
-        rows[slot].resize(width);
+#if defined(OPTIK_WIDE_LANES)
+        if (!plan.portableRows && plan.lanes == 16) {
+            mixRowWidest(row, plan.groups16, plan.tail, out);
+            return;
+        }
+        if (!plan.portableRows) {
+            mixRowWide(row, plan.groups8, plan.tail, out);
+            return;
+        }
+#endif
         pixels.resize(2 * static_cast<std::size_t>(plan.pageW));
-        mixRow(page + static_cast<std::ptrdiff_t>(pageRow) * plan.pageW, plan, pixels.data(),
-               rows[slot].data());
-        index[slot] = pageRow;
-        return rows[slot].data();
+        mixRow(row, plan.row, pixels.data(), out);
     }
 };
 
+void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
+                std::uint32_t* out)
+{
+#if defined(OPTIK_WIDE_LANES)
+    if (plan.lanes == 16) {
+        mixRowsWidest(top, bottom, w, out, plan.width);
+        return;
+    }
+    if (plan.lanes == 8) {
+        mixRowsWide(top, bottom, w, out, plan.width);
+        return;
+    }
+#endif
+    mixRows(top, bottom, w, out, plan.width);
+}
+
 }  // namespace
+
+bool sharpScaleRuns(SharpLanes lanes)
+{
+    switch (lanes) {
+    case SharpLanes::widest:
+    case SharpLanes::portable: return true;
+    case SharpLanes::lanes256: return laneCount() >= 8;
+    case SharpLanes::lanes512: return laneCount() >= 16;
+    }
+    return false;
+}
 
 void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
                 std::span<std::uint32_t> picture)
 {
-    if (pageW <= 0 || pageH <= 0 || width <= 0 || height <= 0) return;
+    scaleSharp(page, pageW, pageH, width, height, picture, width, SharpLanes::widest);
+}
+
+void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
+                std::span<std::uint32_t> picture, int stride, SharpLanes lanes)
+{
+    if (pageW <= 0 || pageH <= 0 || width <= 0 || height <= 0 || stride < width) return;
     if (page.size() < static_cast<std::size_t>(pageW) * pageH) return;
-    if (picture.size() < static_cast<std::size_t>(width) * height) return;
-    PictureFit fit{0, 0, width, height, 0, false};
-    int multiple = sharpMultiple(fit, pageW, pageH);
-    const RowPlan plan = planRow(sharpTaps(width, pageW, multiple), pageW);
-    const std::vector<ScaleTap> down = sharpTaps(height, pageH, multiple);
-    RowCache cache{page.data(), plan, static_cast<std::size_t>(width), {-1, -1}, {}, {}};
+    if (picture.size() < static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width)) return;
+    // A processor without the lanes asked for runs the portable mix.
+    const int count = lanes == SharpLanes::widest     ? laneCount()
+                      : lanes == SharpLanes::lanes512 ? (laneCount() >= 16 ? 16 : 0)
+                      : lanes == SharpLanes::lanes256 ? (laneCount() >= 8 ? 8 : 0)
+                                                      : 0;
+    const ScalePlan& plan = planFor(pageW, pageH, width, height, count);
+    RowMixer mixer{plan, {}};
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    auto rowOf = [&](int y) { return picture.data() + static_cast<std::ptrdiff_t>(y) * stride; };
+    auto pageRow = [&](int r) { return page.data() + static_cast<std::ptrdiff_t>(r) * pageW; };
+    // Target rows go down the page. A page row is mixed along x once: straight into the
+    // first target row that shows it alone (ahead of time when a row between it and the row
+    // above reads it first), into a spare row when no row shows it alone. Later rows that
+    // show it alone copy that row; rows between two page rows mix theirs along y.
+    std::vector<std::uint32_t> spare[2];
+    int spareOf[2] = {-1, -1};
+#if defined(OPTIK_WIDE_LANES)
+    const bool stream = plan.lanes > 0 && static_cast<std::size_t>(stride) * height * 4 > streamFrom;
+    std::vector<std::uint32_t> between(stream ? static_cast<std::size_t>(width) : 0);
+#else
+    const bool stream = false;
+#endif
+    const std::uint32_t* mixed[2] = {nullptr, nullptr};  // page rows known[], mixed along x
+    int known[2] = {-1, -1};
+    auto mixedRow = [&](int r, int keep) -> const std::uint32_t* {
+        for (int s = 0; s < 2; ++s)
+            if (known[s] == r) return mixed[s];
+        const int slot = keep == known[0] ? 1 : 0;
+        const int alone = plan.firstAlone[static_cast<std::size_t>(r)];
+        std::uint32_t* into = nullptr;
+        if (alone >= 0 && !stream) {
+            into = rowOf(alone);
+        } else {
+            const int free = spareOf[0] == keep ? 1 : 0;
+            spare[free].resize(static_cast<std::size_t>(width));
+            spareOf[free] = r;
+            into = spare[free].data();
+        }
+        mixer(pageRow(r), into);
+        known[slot] = r;
+        mixed[slot] = into;
+        return into;
+    };
     for (int y = 0; y < height; ++y) {
-        const ScaleTap& tap = down[static_cast<std::size_t>(y)];
-        std::uint32_t* out = picture.data() + static_cast<std::ptrdiff_t>(y) * width;
+        const ScaleTap& tap = plan.down[static_cast<std::size_t>(y)];
+        std::uint32_t* out = rowOf(y);
         const int single = singleOf(tap);
         if (single >= 0) {
-            std::memcpy(out, cache.row(single, -1), rowBytes);
+            const std::uint32_t* row = mixedRow(single, -1);
+#if defined(OPTIK_WIDE_LANES)
+            if (stream) {
+                streamRow(plan.lanes, out, row, width);
+                continue;
+            }
+#endif
+            if (row != out) std::memcpy(out, row, rowBytes);
             continue;
         }
-        const std::uint32_t* top = cache.row(tap.first, -1);
-        const std::uint32_t* bottom = cache.row(tap.second, tap.first);
-        mixRows(top, bottom, static_cast<std::uint32_t>(tap.weight), out, width);
+        const std::uint32_t* top = mixedRow(tap.first, -1);
+        const std::uint32_t* bottom = mixedRow(tap.second, tap.first);
+#if defined(OPTIK_WIDE_LANES)
+        if (stream) {
+            mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), between.data());
+            streamRow(plan.lanes, out, between.data(), width);
+            continue;
+        }
+#endif
+        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out);
     }
+#if defined(OPTIK_WIDE_LANES)
+    if (stream) streamDone();
+#endif
 }

@@ -28,3 +28,16 @@ std::vector<ScaleTap> sharpTaps(int length, int pageLength, int multiple);
 // (rows packed, at least width * height), opaque (alpha 0xFF).
 void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
                 std::span<std::uint32_t> picture);
+
+// Which of the scaler's implementations runs; every one gives the same bits. widest takes
+// the processor's widest integer lanes (picked at run time); lanes256 and lanes512 ask for
+// 256-bit or 512-bit lanes; portable is the one every compiler builds, and what the others are
+// held to.
+enum class SharpLanes { widest, lanes256, lanes512, portable };
+
+// Whether this processor runs those lanes itself (otherwise they fall back to portable).
+bool sharpScaleRuns(SharpLanes lanes);
+
+// The same into rows `stride` pixels apart (at least width), such as a locked texture's.
+void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int width, int height,
+                std::span<std::uint32_t> picture, int stride, SharpLanes lanes);

@@ -1,8 +1,9 @@
 // The layer's thread and its bridge to the bus. The thread owns GLib's default main context:
 // it builds the objects, hands ATK's root to atk-bridge and runs the loop, in which the bridge
 // answers the bus and every ATK object is asked and told. The program's thread never runs
-// that context: it hands news over by attaching an idle source to it (which wakes the loop),
-// never by calling in, so that no ATK code ever runs on two threads.
+// that context: it hands news over in atomics and wakes the loop, never by calling in, so
+// that no ATK code ever runs on two threads; and it ends the layer by waiting for the thread,
+// so that nothing of the bridge runs while SDL and the process end.
 #include "platform/sdl/AtspiLayer.h"
 
 #include <atk-bridge.h>
@@ -11,10 +12,8 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -28,10 +27,6 @@ namespace {
 
 // A change bit of its own beside AccessibleChange's: the window's place.
 constexpr unsigned placeMoved = 1u << 31;
-
-// How long stopping waits for the layer's thread to end its loop; a thread still busy with
-// the bus after that is left to end with the process.
-constexpr auto stopPatience = std::chrono::milliseconds(250);
 
 bool isSet(const char* variable)
 {
@@ -100,12 +95,12 @@ struct AtspiLayer::State final : AtspiSource {
     WindowPlace current;
     std::atomic<unsigned> pending{0};  // changes not yet handed to the objects
     std::atomic<bool> live{true};      // false once the bridge failed or the layer stops
+    std::atomic<bool> stopping{false}; // the program ends the layer
     GMainContext* context = g_main_context_default();
     GMainLoop* loop = g_main_loop_new(context, FALSE);
     std::unique_ptr<AtspiTree> tree;   // the layer's thread's alone
     GSource* settleTimer = nullptr;    // the layer's thread's alone: runs once the values rest
     bool bridged = false;
-    std::promise<void> ended;
 
     ~State() override
     {
@@ -121,34 +116,67 @@ struct AtspiLayer::State final : AtspiSource {
     }
     void request(AccessibleAction action, int control) override { mirror.request(action, control); }
 
-    // Any thread: runs what on the layer's thread, in its loop.
-    void onLayerThread(GSourceFunc what)
-    {
-        GSource* source = g_idle_source_new();
-        g_source_set_callback(source, what, this, nullptr);
-        g_source_attach(source, context);
-        g_source_unref(source);
-    }
-
-    // The program's thread: news for the objects. One delivery is on its way at a time; it
-    // takes every change that came before it runs.
+    // The program's thread: news for the objects, taken by the news source on the layer's
+    // thread with every change that came before it runs. The program's thread touches no GLib
+    // object but the context's wake-up, so that the hand-over is this file's atomics alone.
     void post(unsigned changes)
     {
         if (!live.load() || changes == 0) return;
-        if (pending.fetch_or(changes) == 0) onLayerThread(&State::deliver);
+        if (pending.fetch_or(changes) == 0) g_main_context_wakeup(context);
     }
 
-    static gboolean deliver(gpointer data)
+    // The program's thread: the loop ends after the message it is answering.
+    void stop()
     {
-        State& state = *static_cast<State*>(data);
-        const unsigned changes = state.pending.exchange(0);
-        if (state.tree) {
-            if (changes & placeMoved) state.tree->placeChanged();
-            if (changes & ~placeMoved) state.tree->follow(changes & ~placeMoved);
+        live = false;
+        stopping = true;
+        g_main_context_wakeup(context);
+    }
+
+    bool newsWaits() const { return stopping.load() || pending.load() != 0; }
+
+    void takeNews()
+    {
+        if (stopping.load()) {
+            g_main_loop_quit(loop);
+            return;
+        }
+        const unsigned changes = pending.exchange(0);
+        if (tree) {
+            if (changes & placeMoved) tree->placeChanged();
+            if (changes & ~placeMoved) tree->follow(changes & ~placeMoved);
         }
         // Each change of the values starts the wait anew: a hold is said once, at its end.
-        if (changes & statusChanged) state.restartSettleTimer();
-        return G_SOURCE_REMOVE;
+        if (changes & statusChanged) restartSettleTimer();
+    }
+
+    // The layer's thread's source of news and of the end: asked by the loop before and after
+    // each wait, and served before the bus's messages and timers, however many of them wait.
+    struct NewsSource {
+        GSource base;
+        State* state;
+    };
+    static State& stateOf(GSource* source) { return *reinterpret_cast<NewsSource*>(source)->state; }
+    static gboolean newsBeforeWait(GSource* source, gint* timeout)
+    {
+        *timeout = -1;
+        return stateOf(source).newsWaits();
+    }
+    static gboolean newsAfterWait(GSource* source) { return stateOf(source).newsWaits(); }
+    static gboolean serveNews(GSource* source, GSourceFunc, gpointer)
+    {
+        stateOf(source).takeNews();
+        return G_SOURCE_CONTINUE;
+    }
+    static inline GSourceFuncs newsFuncs{newsBeforeWait, newsAfterWait, serveNews, nullptr, nullptr, nullptr};
+
+    GSource* attachNewsSource()
+    {
+        GSource* source = g_source_new(&newsFuncs, sizeof(NewsSource));
+        reinterpret_cast<NewsSource*>(source)->state = this;
+        g_source_set_priority(source, G_PRIORITY_HIGH);
+        g_source_attach(source, context);
+        return source;
     }
 
     void stopSettleTimer()
@@ -176,29 +204,28 @@ struct AtspiLayer::State final : AtspiSource {
         return G_SOURCE_REMOVE;
     }
 
-    static gboolean quit(gpointer data)
-    {
-        g_main_loop_quit(static_cast<State*>(data)->loop);
-        return G_SOURCE_REMOVE;
-    }
-
     static void run(std::shared_ptr<State> state)
     {
-        pthread_setname_np(pthread_self(), "atspi-layer");  // to be told apart in /proc
         state->tree = std::make_unique<AtspiTree>(state->title, *state);
         installRoot(state->tree->root());
         // Without an accessibility bus the bridge refuses, and the layer ends here.
         state->bridged = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
         if (!state->bridged) state->live = false;
-        if (state->live) g_main_loop_run(state->loop);
+        GSource* news = state->attachNewsSource();
+        // A stop asked for from here on is seen by the news source before the loop waits.
+        if (state->bridged && !state->stopping.load()) g_main_loop_run(state->loop);
+        g_source_destroy(news);
+        g_source_unref(news);
         state->stopSettleTimer();
         if (state->bridged) atk_bridge_adaptor_cleanup();
         state->tree.reset();
-        state->ended.set_value();
     }
 };
 
-AtspiLayer::AtspiLayer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+AtspiLayer::AtspiLayer(std::shared_ptr<State> state, std::thread thread)
+    : state_(std::move(state)), thread_(std::move(thread))
+{
+}
 
 std::unique_ptr<AtspiLayer> AtspiLayer::start(const std::string& title, Waker waker)
 {
@@ -208,8 +235,10 @@ std::unique_ptr<AtspiLayer> AtspiLayer::start(const std::string& title, Waker wa
     State* news = state.get();
     state->mirror.setListener([news](unsigned changes) { news->post(changes); });
     state->mirror.setWaker(std::move(waker));
-    std::thread(&State::run, state).detach();
-    return std::unique_ptr<AtspiLayer>(new AtspiLayer(std::move(state)));
+    std::thread thread(&State::run, state);
+    // Named here, before anyone can look: to be told apart in /proc.
+    pthread_setname_np(thread.native_handle(), "atspi-layer");
+    return std::unique_ptr<AtspiLayer>(new AtspiLayer(std::move(state), std::move(thread)));
 }
 
 AtspiLayer::~AtspiLayer()
@@ -217,8 +246,11 @@ AtspiLayer::~AtspiLayer()
     State& state = *state_;
     state.mirror.setListener({});
     state.mirror.setWaker({});
-    if (state.live.exchange(false)) state.onLayerThread(&State::quit);
-    state.ended.get_future().wait_for(stopPatience);
+    state.stop();
+    // The loop returns after the message it is answering, and the bridge lets go of the bus:
+    // nothing of the layer runs on once this returns, while the program ends SDL (and with it
+    // SDL's own use of the D-Bus library) and exits.
+    thread_.join();
 }
 
 void AtspiLayer::refresh() { state_->mirror.refresh(); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AccessibleModel.h"
@@ -49,7 +50,8 @@ public:
     // (no thread) otherwise, or when NO_AT_BRIDGE=1 asks for none. The layer connects to the
     // bus on its own thread: the window does not wait for it.
     static std::unique_ptr<AtspiLayer> start(const std::string& title, Waker waker);
-    // Stops the layer's thread (waiting a moment at most); the waker is not called afterwards.
+    // Stops the layer's thread and waits until it has ended and the bridge has let go of the
+    // bus; the waker is not called afterwards.
     ~AtspiLayer();
     AtspiLayer(const AtspiLayer&) = delete;
     AtspiLayer& operator=(const AtspiLayer&) = delete;
@@ -63,6 +65,7 @@ public:
     struct State;
 
 private:
-    explicit AtspiLayer(std::shared_ptr<State> state);
+    AtspiLayer(std::shared_ptr<State> state, std::thread thread);
     std::shared_ptr<State> state_;
+    std::thread thread_;
 };

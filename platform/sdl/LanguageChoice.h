@@ -1,11 +1,12 @@
-// The desktop's memory of the chosen language: $XDG_CONFIG_HOME/optikbank/language, else
-// ~/.config/optikbank/language.
+// The desktop's remembered language: $XDG_CONFIG_HOME/optikbank/language, else
+// ~/.config/optikbank/language. The desktop only reads it: its window has no language menu, and
+// a language given on the command line is for that run only. The file is there for whoever
+// sets an account's language for good: a school's IT, a teacher, by hand.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <optional>
 
-// Empty when nothing was chosen or the file cannot be read.
-std::string rememberedLanguage();
-// Best effort: a folder that cannot be written leaves the choice for this run only.
-void rememberLanguage(std::string_view code);
+#include "texts/Language.h"
+
+// None when nothing was chosen or the file is no small regular file naming a language.
+std::optional<Language> rememberedLanguage();

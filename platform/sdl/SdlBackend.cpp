@@ -4,8 +4,12 @@
 // stays sharp by the shared scaler's rule (SharpScale.h): at whole multiples the page is
 // drawn nearest-neighbour; in between it is enlarged nearest-neighbour into a target texture
 // at the whole multiple above and reduced to the fit with linear sampling, so that every
-// page pixel stays a square with shaded edges, never a blur. F11 toggles fullscreen on the
-// whole screen; Escape leaves it.
+// page pixel stays a square with shaded edges, never a blur. Where the renderer draws with the
+// processor (SDL's software renderer, or OpenGL on a software rasterizer: a machine without a
+// graphics card), the shared scaler makes that picture instead, into a texture of the
+// picture's size that is drawn 1:1: it is far faster there than SDL's scaling, and SDL's own
+// software scaling is not exact at every size. F11 toggles fullscreen on the whole screen;
+// Escape leaves it.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -18,15 +22,19 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/Frame.h"
+#include "app/QuotedValue.h"
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
 #include "platform/common/PollPacer.h"
+#include "platform/common/SharpScale.h"
 #include "platform/sdl/AtspiLayer.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
@@ -124,37 +132,120 @@ bool chooseVideoDriver(std::string& why)
     return true;
 }
 
-// SDL_VIDEODRIVER may name one driver or several, separated by commas; true when one of
-// them is a driver this SDL has.
-bool namesKnownDriver(std::string_view names)
+// SDL_VIDEODRIVER may name one driver or several, separated by commas.
+std::vector<std::string_view> namesOf(std::string_view names)
 {
+    std::vector<std::string_view> split;
     while (!names.empty()) {
-        std::size_t comma = names.find(',');
-        std::string_view name = names.substr(0, comma);
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            if (name == SDL_GetVideoDriver(i)) return true;
+        const std::size_t comma = names.find(',');
+        if (comma != 0) split.push_back(names.substr(0, comma));
         names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
     }
+    return split;
+}
+
+// Drivers are named in any case, as SDL itself reads SDL_VIDEODRIVER ("KMSDRM", "x11").
+bool sameDriver(std::string_view a, std::string_view b)
+{
+    return SDL_strcasecmp(std::string(a).c_str(), std::string(b).c_str()) == 0;
+}
+
+bool isDriver(std::string_view name)
+{
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (sameDriver(name, SDL_GetVideoDriver(i))) return true;
     return false;
+}
+
+// True when SDL_VIDEODRIVER names a driver this SDL has.
+bool namesKnownDriver(std::string_view names)
+{
+    const std::vector<std::string_view> named = namesOf(names);
+    return std::any_of(named.begin(), named.end(), isDriver);
 }
 
 std::string unknownDriverReason()
 {
-    std::string why = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER")
-                      + " names no video driver (known:";
+    std::string why = "SDL_VIDEODRIVER=" + quotedValue(std::getenv("SDL_VIDEODRIVER")) + " names no video driver (known:";
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) why += std::string(" ") + SDL_GetVideoDriver(i);
     return why + ")";
 }
 
+// The display systems whose drivers look for a display in a variable, and what a message
+// calls them.
+struct DisplaySystem {
+    std::string_view driver;
+    std::string_view name;
+    const char* variable;
+};
+constexpr std::array<DisplaySystem, 2> displaySystems{{
+    {"x11", "X", "DISPLAY"},
+    {"wayland", "Wayland", "WAYLAND_DISPLAY"},
+}};
+
+// The video drivers SDL tried: those SDL_VIDEODRIVER names, else those whose display the
+// environment names (chooseVideoDriver leaves SDL to probe only when WAYLAND_DISPLAY is set).
+std::vector<std::string_view> driversTried()
+{
+    if (isSet("SDL_VIDEODRIVER")) {
+        std::vector<std::string_view> tried = namesOf(std::getenv("SDL_VIDEODRIVER"));
+        std::erase_if(tried, [](std::string_view name) { return !isDriver(name); });
+        return tried;
+    }
+    std::vector<std::string_view> tried;
+    for (const DisplaySystem& system : displaySystems)
+        if (isSet(system.variable)) tried.push_back(system.driver);
+    return tried;
+}
+
+// "the X display DISPLAY=:3", "the Wayland display (WAYLAND_DISPLAY is not set)", or, for
+// a driver with no such variable, "the display of the video driver kmsdrm".
+std::string displayOf(std::string_view driver)
+{
+    for (const DisplaySystem& system : displaySystems) {
+        if (!sameDriver(driver, system.driver)) continue;
+        const std::string display = std::string("the ") + std::string(system.name) + " display";
+        if (!isSet(system.variable)) return display + " (" + system.variable + " is not set)";
+        return display + " " + system.variable + "=" + quotedValue(std::getenv(system.variable));
+    }
+    return "the display of the video driver " + quotedValue(driver);
+}
+
+// Names the display system that failed, as the driver SDL tried saw it.
 std::string unreachableDisplayReason()
 {
-    const char* variable = isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
-    const char* display = std::getenv(variable);
-    std::string why = display ? std::string("the display ") + variable + "=" + display + " cannot be reached"
-                              : std::string("no display can be reached");
+    const std::vector<std::string_view> tried = driversTried();
+    std::string why;
+    if (tried.size() == 1) {
+        why = displayOf(tried.front()) + " cannot be reached";
+    } else {
+        why = "no display can be reached";
+        for (std::size_t i = 0; i < tried.size(); ++i) why += (i == 0 ? ": " : ", ") + displayOf(tried[i]);
+    }
     std::string sdlError = SDL_GetError();
     if (!sdlError.empty()) why += " (SDL: " + sdlError + ")";
     return why;
+}
+
+// Whether the renderer draws with the processor: SDL's software renderer, or OpenGL on one
+// of Mesa's software rasterizers (as every virtual desktop and Xvfb have). The renderer's
+// OpenGL context is current right after it is made.
+bool drawsWithProcessor(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    std::string_view name = info.name ? info.name : "";
+    if (name.substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int glRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(glRenderer) : nullptr;
+    if (!text) return false;
+    std::string_view model = reinterpret_cast<const char*>(text);
+    for (std::string_view rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (model.find(rasterizer) != std::string_view::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -198,6 +289,15 @@ struct SdlBackend::Window {
     SDL_Texture* multiple = nullptr;    // the page at the whole multiple above, for reducing
     int multipleFactor = 0;
     bool multipleStale = true;
+    // Where the processor draws: the page as last presented, the picture the shared scaler
+    // made of it at its size, and whether each texture still shows the page.
+    bool ownScaler = false;
+    std::vector<std::uint32_t> pagePixels;
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0;
+    int scaledH = 0;
+    bool scaledStale = true;
+    bool pageStale = false;
     bool shown = false;
     bool hasPicture = false;
     bool needsRedraw = false;           // set from the event watch: exposed, resized, reset
@@ -235,14 +335,17 @@ struct SdlBackend::Window {
         if (grabCursor) SDL_FreeCursor(grabCursor);
         grabCursor = nullptr;
         grabShown = false;
+        if (scaled) SDL_DestroyTexture(scaled);
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        multiple = page = nullptr;
+        scaled = multiple = page = nullptr;
         renderer = nullptr;
         window = nullptr;
         multipleFactor = 0;
+        ownScaler = false;
+        pagePixels.clear();
         shown = hasPicture = false;
         pointer = PointerTracker{};
         if (sdlStarted) {
@@ -259,6 +362,7 @@ struct SdlBackend::Window {
         auto* w = static_cast<Window*>(self);
         if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
             w->multipleStale = true;
+            w->scaledStale = true;
             w->needsRedraw = true;
         }
         if (event->type == SDL_RENDER_DEVICE_RESET) w->recreateTextures();
@@ -330,9 +434,10 @@ struct SdlBackend::Window {
     // is black until the next present.
     void recreateTextures()
     {
+        if (scaled) SDL_DestroyTexture(scaled);
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
-        multiple = page = nullptr;
+        scaled = multiple = page = nullptr;
         multipleFactor = 0;
         hasPicture = false;
         createPageTexture();
@@ -364,6 +469,46 @@ struct SdlBackend::Window {
         return true;
     }
 
+    // The page made sharp by the shared scaler at the fit's size, in a texture of that size;
+    // false when no such texture can be made.
+    bool prepareScaled(const PictureFit& fit)
+    {
+        if (scaled && (scaledW != fit.width || scaledH != fit.height)) {
+            SDL_DestroyTexture(scaled);
+            scaled = nullptr;
+        }
+        if (!scaled) {
+            scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       fit.width, fit.height);
+            if (!scaled) return false;
+            SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+            scaledW = fit.width;
+            scaledH = fit.height;
+            scaledStale = true;
+        }
+        if (!scaledStale) return true;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) return false;
+        const int stride = pitch / 4;
+        scaleSharp(pagePixels, pageW, pageH, fit.width, fit.height,
+                   {static_cast<std::uint32_t*>(pixels),
+                    static_cast<std::size_t>(stride) * (fit.height - 1) + static_cast<std::size_t>(fit.width)},
+                   stride, SharpLanes::widest);
+        SDL_UnlockTexture(scaled);
+        scaledStale = false;
+        return true;
+    }
+
+    // The page texture as last presented, for the paths that draw it.
+    void updatePage()
+    {
+        if (!pageStale) return;
+        SDL_UpdateTexture(page, nullptr, pagePixels.data(), pageW * 4);
+        pageStale = false;
+    }
+
     // Draws the page into the whole window, letterboxed black, and flips.
     void redraw()
     {
@@ -375,7 +520,11 @@ struct SdlBackend::Window {
         PictureFit fit = fitPicture(outW, outH, pageW, pageH);
         SDL_Rect rect{fit.x, fit.y, fit.width, fit.height};
         SDL_Texture* source = page;
-        if (hasPicture && fit.exact) {
+        const bool between = hasPicture && !fit.exact && fit.whole >= 1;
+        if (!(between && ownScaler && prepareScaled(fit))) updatePage();
+        if (between && ownScaler && scaled && !scaledStale) {
+            source = scaled;
+        } else if (hasPicture && fit.exact) {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
         } else if (hasPicture && fit.whole >= 1 && prepareMultiple(sharpMultiple(fit, pageW, pageH))) {
             source = multiple;
@@ -384,7 +533,10 @@ struct SdlBackend::Window {
             SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        // A picture that covers the whole window leaves nothing to clear (where the processor
+        // draws, a clear is one more write of every pixel).
+        const bool covers = hasPicture && source && fit.x == 0 && fit.y == 0 && fit.width == outW && fit.height == outH;
+        if (!covers) SDL_RenderClear(renderer);
         if (hasPicture && source) SDL_RenderCopy(renderer, source, nullptr, &rect);
         SDL_RenderPresent(renderer);
     }
@@ -571,6 +723,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
         w.close();
         return false;
     }
+    w.ownScaler = drawsWithProcessor(w.renderer);
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
     w.startScreenReader(title);
@@ -591,7 +744,14 @@ void SdlBackend::present(std::span<const std::uint32_t> pixels)
                                  [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         if (blank) return;
     }
-    SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
+    if (w.ownScaler) {
+        // Copied: the page texture and the scaled picture are made from it as the fit needs them.
+        w.pagePixels.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count));
+        w.pageStale = true;
+        w.scaledStale = true;
+    } else {
+        SDL_UpdateTexture(w.page, nullptr, pixels.data(), w.pageW * 4);
+    }
     w.hasPicture = true;
     w.multipleStale = true;
     w.showOnce();

@@ -2,7 +2,8 @@
 // %OPTIK_POLICY%): only the page's own inline scripts and styles run, by their hashes, and
 // WebAssembly may compile. Usage: node page-policy.mjs PAGE single|site
 //   single: the self-contained page, which loads nothing (its wasm is a data: URL inside it);
-//   site:   the site's page, which loads its own files from its own origin.
+//   site:   the site's page, which loads its own files from its own origin (and carries the
+//           styles of its loading message inline, and an empty data: icon until it has started).
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
@@ -16,7 +17,8 @@ const policies = {
   single: ["default-src 'none'", ['script-src', "'wasm-unsafe-eval'", ...scripts].join(' '),
            ['style-src', ...styles].join(' '), 'img-src data:', 'connect-src data:'],
   site: ["default-src 'self'", ['script-src', "'self'", "'wasm-unsafe-eval'", ...scripts].join(' '),
-         "style-src 'self'", "object-src 'none'"],
+         ['style-src', "'self'", ...styles].join(' '), "img-src 'self' data:",
+         "object-src 'none'"],
 };
 if (!policies[kind] || !html.includes('%OPTIK_POLICY%')) {
   console.error(`usage: node page-policy.mjs PAGE single|site (PAGE with %OPTIK_POLICY%)`);

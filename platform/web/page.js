@@ -29,7 +29,8 @@ var optikPage = (function () {
   var restTimer = 0;
   // The page's texts in the language the start check chose (start-check.js).
   var language = typeof optikLanguage !== 'undefined' ? optikLanguage
-    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {}};
+    : {code: 'de', rtl: false, languages: [], text: String, remember: function () {}, mark: function () {},
+       afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
 
@@ -340,7 +341,10 @@ var optikPage = (function () {
   function registerOfflineSite() {
     var installable = document.querySelector('link[rel="manifest"]');
     if (!installable || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    // A frame sandboxed without allow-same-origin has no worker: reading it throws there.
+    try {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    } catch (e) {}
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -572,6 +576,7 @@ var optikPage = (function () {
       var loading = document.getElementById('optik-start');
       if (loading && !loading.classList.contains('optik-failed')) loading.parentNode.removeChild(loading);
       registerOfflineSite();
+      language.afterStart();
     }
   };
 
@@ -623,6 +628,7 @@ var optikPage = (function () {
   // What went wrong, told by the runtime's reason for giving up, and what a teacher can do.
   // The first row whose pattern matches the reason applies.
   var failures = [
+    {pattern: /^sandboxed frame/, cause: 'sandboxed', text: 'failure.sandboxed'},
     {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly', text: 'failure.noWasm'},
     {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy', text: 'failure.policy'},
     {pattern: /fetch|failed to load|404/i, cause: 'unreachable', text: 'failure.unreachable'},
@@ -665,20 +671,9 @@ var optikPage = (function () {
   });
   page.fail = showFailure;
 
-  return page;
-})();
-
-// The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
-Module['onAbort'] = optikPage.fail;
-
-// The self-contained page carries its program deflated (optikPackedWasm, before this script):
-// unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
-// The site loads its program file as it is.
-if (typeof optikPackedWasm === 'string') {
-  Module['instantiateWasm'] = function (imports, receive) {
-    var text = atob(optikPackedWasm);
-    var packed = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+  // A program packed by pack-wasm.mjs (base64 of its raw DEFLATE, with optikInflate beside it):
+  // unpacked by the browser's own decoder where it has one for raw DEFLATE, else by optikInflate.
+  page.unpack = function (packed) {
     var fallback = function () { return optikInflate(packed); };
     var unpacked;
     try {
@@ -687,7 +682,29 @@ if (typeof optikPackedWasm === 'string') {
     } catch (e) {
       unpacked = Promise.resolve().then(fallback);  // no DecompressionStream, or no raw DEFLATE in it
     }
-    unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+    // A file cut off or changed does not unpack: the program is damaged.
+    return unpacked.catch(function (e) { throw new Error('the wasm does not unpack: ' + e.message); });
+  };
+  // The bytes of a program carried as base64 (optikPackedWasm).
+  page.bytesOf = function (base64) {
+    var text = atob(base64);
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+
+  return page;
+})();
+
+// The runtime gives up (no WebAssembly, its file missing, damaged or refused): say so.
+Module['onAbort'] = optikPage.fail;
+
+// The self-contained page carries its program packed (optikPackedWasm, before this script); the
+// site's page loads its own (site-program.js).
+if (typeof optikPackedWasm === 'string') {
+  Module['instantiateWasm'] = function (imports, receive) {
+    optikPage.unpack(optikPage.bytesOf(optikPackedWasm))
+      .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
       .then(function (result) { receive(result.instance, result.module); }, optikPage.fail);
     return {};
   };

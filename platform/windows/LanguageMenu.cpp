@@ -60,7 +60,7 @@ bool switchLanguage(const LanguageMenu& menu, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= menu.languages.size()) return false;
     const std::string& code = menu.languages[static_cast<std::size_t>(index)].code;
-    rememberLanguage(code);
+    if (const std::optional<Language> language = languageForCode(code)) rememberLanguage(*language);
     const std::wstring path = ownPath();
     if (path.empty()) return false;
     std::wstring commandLine = L"\"" + path + L"\" /lang " + wide(code);

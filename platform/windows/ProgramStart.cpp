@@ -5,8 +5,8 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/common/LanguageMemory.h"
 
@@ -46,66 +46,100 @@ std::vector<std::string> programArguments()
     return arguments;
 }
 
-void tell(std::string_view text, bool fault)
-{
-    // A file or a pipe takes the bytes as they are.
-    const HANDLE out = GetStdHandle(fault ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    const DWORD type = out && out != INVALID_HANDLE_VALUE ? GetFileType(out) : FILE_TYPE_UNKNOWN;
-    if ((type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) &&
-        writeAll(out, text.data(), static_cast<DWORD>(text.size())))
-        return;
-    // A program of the window subsystem gets no console of its own: it writes into the one it
-    // was started from, wide, so that every language's letters show.
-    const std::wstring wide = wideOf(text);
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr);
-        DWORD written = 0;
-        const bool said = console != INVALID_HANDLE_VALUE &&
-                          WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
-        FreeConsole();
-        if (said) return;
-    }
-    MessageBoxW(nullptr, wide.c_str(), L"optikbank", MB_OK | (fault ? MB_ICONWARNING : MB_ICONINFORMATION));
-}
-
 namespace {
 
-// %APPDATA%\optikbank, wide, since a user's folder may carry any letters; empty without APPDATA.
-std::wstring settingsFolder()
+enum class Written { yes, failed, nowhere };
+
+// A file, a pipe or a device such as NUL takes the bytes as they are; a console takes them
+// wide, so that every language's letters show. No handle, or one that is closed, is no
+// output: nobody asked for the text there.
+Written writeTo(HANDLE out, std::string_view text)
 {
-    const wchar_t* appData = _wgetenv(L"APPDATA");
-    if (!appData || !*appData) return {};
-    return std::wstring(appData) + L"\\optikbank";
+    if (!out || out == INVALID_HANDLE_VALUE) return Written::nowhere;
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        const std::wstring wide = wideOf(text);
+        DWORD written = 0;
+        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)
+                   ? Written::yes : Written::failed;
+    }
+    if (writeAll(out, text.data(), static_cast<DWORD>(text.size()))) return Written::yes;
+    return GetLastError() == ERROR_INVALID_HANDLE ? Written::nowhere : Written::failed;
+}
+
+bool isHandle(HANDLE handle)
+{
+    if (!handle || handle == INVALID_HANDLE_VALUE) return false;
+    SetLastError(NO_ERROR);
+    return GetFileType(handle) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+// Only a start by hand, from Explorer or a shortcut, has nowhere else to show the text: its
+// starter gave it no standard handle at all (a script's redirection, a deployment tool's
+// NUL or a service's pipes give some), nor a console, and a person sits at its desktop (a
+// service's or a scheduled task's window station is invisible, and a box there would wait
+// for ever).
+bool startedByHand()
+{
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    GetStartupInfoW(&start);
+    if (start.dwFlags & STARTF_USESTDHANDLES) return false;
+    for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+        if (isHandle(GetStdHandle(which))) return false;
+    USEROBJECTFLAGS station{};
+    DWORD size = 0;
+    return GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &station, sizeof station, &size) &&
+           (station.dwFlags & WSF_VISIBLE);
 }
 
 }  // namespace
 
-std::string rememberedLanguage()
+bool tell(std::string_view text, bool fault)
 {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) return {};
-    std::FILE* file = _wfopen((folder + L"\\language").c_str(), L"rb");
-    if (!file) return {};
-    std::string code = readLanguageCode(file);
-    std::fclose(file);
-    return code;
+    const Written written = writeTo(GetStdHandle(fault ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), text);
+    if (written != Written::nowhere) return written == Written::yes;
+    // A program of the window subsystem gets no console of its own: it writes into the one it
+    // was started from.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+        const Written said = writeTo(console, text);
+        const DWORD why = GetLastError();
+        if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+        FreeConsole();
+        SetLastError(why);
+        if (said != Written::nowhere) return said == Written::yes;
+    }
+    if (startedByHand())
+        MessageBoxW(nullptr, wideOf(text).c_str(), L"optikbank",
+                    MB_OK | (fault ? MB_ICONWARNING : MB_ICONINFORMATION));
+    return true;
 }
 
-void rememberLanguage(std::string_view code)
+namespace {
+
+// %APPDATA%\optikbank\language, in UTF-8, since a user's folder may carry any letters; empty
+// without APPDATA.
+std::string languageFile()
 {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) return;
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring fresh = folder + L"\\language.new";
-    std::FILE* file = _wfopen(fresh.c_str(), L"wb");
-    if (!file) return;
-    const bool written = writeLanguageCode(file, code);
-    if (std::fclose(file) != 0 || !written) {
-        DeleteFileW(fresh.c_str());
-        return;
-    }
-    // Replaced whole, so a program starting at the same moment reads the old or the new.
-    MoveFileExW(fresh.c_str(), (folder + L"\\language").c_str(), MOVEFILE_REPLACE_EXISTING);
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (!appData || !*appData) return {};
+    return utf8Of(appData) + "\\optikbank\\language";
+}
+
+}  // namespace
+
+std::optional<Language> rememberedLanguage()
+{
+    const std::string file = languageFile();
+    return file.empty() ? std::nullopt : rememberedLanguageAt(file);
+}
+
+void rememberLanguage(Language language)
+{
+    const std::string file = languageFile();
+    if (file.empty()) return;
+    CreateDirectoryW(wideOf(file.substr(0, file.rfind('\\'))).c_str(), nullptr);
+    rememberLanguageAt(file, language);
 }

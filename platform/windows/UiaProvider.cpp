@@ -1,6 +1,7 @@
 #include "platform/windows/UiaProvider.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,19 +50,56 @@ std::string flowing(std::string lines)
 
 }  // namespace
 
-// One element of the tree. The nodes live as long as the process, so counting references
-// is left out; they hold nothing that changes, and read the mirror on each call.
+// What the nodes share with the tree: the window, its placement and each other, for as long as
+// the tree lives. A call holds the lock throughout, so that the tree cannot go while one runs;
+// recursive, since a node's call may ask another node, and UI Automation may call back into a
+// node from inside an event raised on the same thread.
+struct UiaTree::Links {
+    std::recursive_mutex lock;
+    bool gone = false;
+    std::function<PagePlacement()> placement;
+    std::atomic<HWND> window{nullptr};
+    Node* nodes[elementCount]{};  // the tree holds a reference to each while it lives
+};
+
+namespace {
+
+// Held while a node's call runs; here is false once the tree is gone.
+struct Hold {
+    explicit Hold(UiaTree::Links& links) : guard(links.lock), here(!links.gone) {}
+    std::lock_guard<std::recursive_mutex> guard;
+    bool here;
+};
+
+template <typename Interface>
+Interface* counted(Interface* node)
+{
+    if (node) node->AddRef();
+    return node;
+}
+
+}  // namespace
+
+// One element of the tree, a COM object of its own: freed with its last reference, whoever
+// holds it. It reads the mirror it shares on each call and holds nothing that changes.
 struct UiaTree::Node final : IRawElementProviderSimple,
                              IRawElementProviderFragment,
                              IRawElementProviderFragmentRoot,
                              IInvokeProvider {
-    UiaTree* tree = nullptr;
-    int element = root;
+    Node(std::shared_ptr<AccessibleMirror> mirror, std::shared_ptr<Links> links, int element)
+        : mirror(std::move(mirror)), links(std::move(links)), element(element)
+    {
+    }
+
+    std::atomic<ULONG> references{1};
+    const std::shared_ptr<AccessibleMirror> mirror;
+    const std::shared_ptr<Links> links;
+    const int element;
 
     bool isButton() const { return element >= firstButton && element < status; }
     int position() const { return element - firstButton; }
-    Node* node(int which) const { return &tree->nodes_[which]; }
-    AccessibleControl control() const { return tree->mirror_.screen().view.controls[position()]; }
+    Node* node(int which) const { return links->nodes[which]; }
+    AccessibleControl control() const { return mirror->screen().view.controls[position()]; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -77,22 +115,32 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             *out = static_cast<IInvokeProvider*>(this);
         else
             return E_NOINTERFACE;
+        AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references;
+        if (left == 0) delete this;
+        return left;
+    }
 
     // --- IRawElementProviderSimple --------------------------------------------------------
 
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override
     {
         *options = ProviderOptions_ServerSideProvider;
-        return S_OK;
+        const Hold hold(*links);
+        return hold.here ? S_OK : uiaNotAvailable;
     }
 
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** out) override
     {
-        *out = pattern == UIA_InvokePatternId && isButton() ? static_cast<IInvokeProvider*>(this) : nullptr;
+        *out = nullptr;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        if (pattern == UIA_InvokePatternId && isButton()) *out = counted(static_cast<IInvokeProvider*>(this));
         return S_OK;
     }
 
@@ -100,8 +148,10 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override
     {
         value->vt = VT_EMPTY;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
         if (element == root) return S_OK;
-        const AccessibleScreen screen = tree->mirror_.screen();
+        const AccessibleScreen screen = mirror->screen();
         std::string name;
         long type = UIA_TextControlTypeId;
         if (isButton()) {
@@ -111,7 +161,7 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             switch (property) {
             case UIA_IsEnabledPropertyId: return truth(value, control.enabled);
             case UIA_HasKeyboardFocusPropertyId:
-                return truth(value, control.focused && GetForegroundWindow() == tree->window_.load());
+                return truth(value, control.focused && GetForegroundWindow() == links->window.load());
             case UIA_IsKeyboardFocusablePropertyId: return truth(value, true);
             default: break;
             }
@@ -134,7 +184,9 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override
     {
         *out = nullptr;
-        HWND window = tree->window_.load();
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        HWND window = links->window.load();
         return element == root && window ? UiaHostProviderFromHwnd(window, out) : S_OK;
     }
 
@@ -142,6 +194,9 @@ struct UiaTree::Node final : IRawElementProviderSimple,
 
     HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction, IRawElementProviderFragment** out) override
     {
+        *out = nullptr;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
         int to = -1;
         const bool child = element != root;
         switch (direction) {
@@ -151,13 +206,15 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         case NavigateDirection_FirstChild: to = child ? -1 : heading; break;
         case NavigateDirection_LastChild: to = child ? -1 : elementCount - 1; break;
         }
-        *out = to < 0 ? nullptr : static_cast<IRawElementProviderFragment*>(node(to));
+        if (to >= 0) *out = counted(static_cast<IRawElementProviderFragment*>(node(to)));
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** out) override
     {
         *out = nullptr;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
         if (element == root) return S_OK;  // the window's own
         *out = SafeArrayCreateVector(VT_I4, 0, 2);
         if (!*out) return E_OUTOFMEMORY;
@@ -174,9 +231,11 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* rect) override
     {
         *rect = {};
-        HWND window = tree->window_.load();
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        HWND window = links->window.load();
         if (element == root || !window) return S_OK;
-        const PagePlacement place = tree->placement_();
+        const PagePlacement place = links->placement();
         POINT origin{0, 0};
         if (ClientToScreen(window, &origin))
             *rect = screenRectOf(isButton() ? control().box : AccessibleBox{0, 0, place.pageW - 1, place.pageH - 1},
@@ -187,18 +246,24 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** out) override
     {
         *out = nullptr;
-        return S_OK;
+        const Hold hold(*links);
+        return hold.here ? S_OK : uiaNotAvailable;
     }
 
     HRESULT STDMETHODCALLTYPE SetFocus() override
     {
-        if (isButton()) tree->mirror_.request(AccessibleAction::focus, control().id);
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        if (isButton()) mirror->request(AccessibleAction::focus, control().id);
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** out) override
     {
-        *out = node(root);
+        *out = nullptr;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        *out = counted(static_cast<IRawElementProviderFragmentRoot*>(node(root)));
         return S_OK;
     }
 
@@ -207,21 +272,28 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** out) override
     {
         *out = nullptr;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        int found = -1;
         for (int which = firstButton; which < status; ++which) {
             UiaRect rect{};
             node(which)->get_BoundingRectangle(&rect);
             if (x >= rect.left && y >= rect.top && x < rect.left + rect.width && y < rect.top + rect.height)
-                *out = node(which);
+                found = which;
         }
+        if (found >= 0) *out = counted(static_cast<IRawElementProviderFragment*>(node(found)));
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment** out) override
     {
         *out = nullptr;
-        const AccessibleView view = tree->mirror_.screen().view;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        const AccessibleView view = mirror->screen().view;
         for (int position = 0; position < accessibleControlCount; ++position)
-            if (view.focused >= 0 && view.controls[position].id == view.focused) *out = node(firstButton + position);
+            if (view.focused >= 0 && view.controls[position].id == view.focused)
+                *out = counted(static_cast<IRawElementProviderFragment*>(node(firstButton + position)));
         return S_OK;
     }
 
@@ -231,10 +303,12 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     // expects of a disabled one.
     HRESULT STDMETHODCALLTYPE Invoke() override
     {
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
         const AccessibleControl pressed = control();
         if (pressed.id < 0) return uiaNotAvailable;
         if (!pressed.enabled) return uiaNotEnabled;
-        tree->mirror_.request(AccessibleAction::press, pressed.id);
+        mirror->request(AccessibleAction::press, pressed.id);
         return S_OK;
     }
 };
@@ -247,30 +321,50 @@ UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT
             static_cast<double>(out.right - out.left + 1), static_cast<double>(out.bottom - out.top + 1)};
 }
 
-UiaTree::UiaTree(AccessibleMirror& mirror, std::function<PagePlacement()> placement)
-    : mirror_(mirror), placement_(std::move(placement)), nodes_(new Node[elementCount])
+UiaTree::UiaTree(std::shared_ptr<AccessibleMirror> mirror, std::function<PagePlacement()> placement)
+    : mirror_(std::move(mirror)), links_(std::make_shared<Links>())
 {
+    links_->placement = std::move(placement);
     for (int which = 0; which < elementCount; ++which) {
-        nodes_[which].tree = this;
-        nodes_[which].element = which;
+        nodes_[which] = new Node(mirror_, links_, which);
+        links_->nodes[which] = nodes_[which];
     }
 }
+
+UiaTree::~UiaTree()
+{
+    {
+        const std::lock_guard guard(links_->lock);
+        links_->gone = true;
+        links_->placement = nullptr;
+    }
+    // UI Automation lets go of what it holds of the window's tree (the window may be gone).
+    if (HWND window = links_->window.load()) UiaReturnRawElementProvider(window, 0, 0, nullptr);
+    for (Node*& node : nodes_) {
+        node->Release();
+        node = nullptr;
+    }
+}
+
+bool UiaTree::asked() const { return links_->window.load() != nullptr; }
+
+IRawElementProviderSimple* UiaTree::rootProvider() { return counted(static_cast<IRawElementProviderSimple*>(nodes_[root])); }
 
 LRESULT UiaTree::answer(HWND window, WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<long>(lParam) != uiaRootObjectId) return 0;
-    window_.store(window);
-    return UiaReturnRawElementProvider(window, wParam, lParam, &nodes_[root]);
+    links_->window.store(window);
+    return UiaReturnRawElementProvider(window, wParam, lParam, nodes_[root]);
 }
 
 void UiaTree::raise()
 {
-    HWND window = window_.load();
-    const AccessibleScreen screen = mirror_.screen();
+    HWND window = links_->window.load();
+    const AccessibleScreen screen = mirror_->screen();
     const bool listening = window && UiaClientsAreListening();
     for (int position = 0; position < accessibleControlCount; ++position) {
         const AccessibleControl& control = screen.view.controls[position];
-        Node* button = &nodes_[firstButton + position];
+        Node* button = nodes_[firstButton + position];
         if (listening && control.enabled != enabled_[position]) {
             VARIANT before{};
             VARIANT after{};
@@ -288,19 +382,19 @@ void UiaTree::raise()
 
 void UiaTree::announce()
 {
-    HWND window = window_.load();
-    const std::string said = mirror_.screen().announcement;
+    HWND window = links_->window.load();
+    const std::string said = mirror_->screen().announcement;
     if (!window || said.empty() || !UiaClientsAreListening()) return;
     // A notification says just what changed and drops an older one still waiting; before
     // Windows 10 1709 the live region is read instead. Not both: a screen reader would say it twice.
     const auto notify = newer().raiseNotification;
     if (!notify) {
-        UiaRaiseAutomationEvent(&nodes_[status], UIA_LiveRegionChangedEventId);
+        UiaRaiseAutomationEvent(nodes_[status], UIA_LiveRegionChangedEventId);
         return;
     }
     BSTR text = bstrOf(said);
     BSTR activity = SysAllocString(L"optikbank.values");
-    notify(&nodes_[status], uiaNotificationActionCompleted, uiaProcessingMostRecent, text, activity);
+    notify(nodes_[status], uiaNotificationActionCompleted, uiaProcessingMostRecent, text, activity);
     SysFreeString(activity);
     SysFreeString(text);
 }
@@ -328,20 +422,29 @@ void UiaTree::selfTest(HWND window, const wchar_t* path)
     };
     std::vector<Button> buttons;
     IRawElementProviderFragment* child = nullptr;
-    nodes_[root].Navigate(NavigateDirection_FirstChild, &child);
+    nodes_[root]->Navigate(NavigateDirection_FirstChild, &child);
     auto property = [](IRawElementProviderSimple* simple, PROPERTYID id) {
         VARIANT value{};
         simple->GetPropertyValue(id, &value);
         return value;
     };
-    for (; child; child->Navigate(NavigateDirection_NextSibling, &child)) {
+    // The buttons' references are kept to the end; every other one is let go of as a client does.
+    for (IRawElementProviderFragment* next = nullptr; child; child->Release(), child = next) {
+        next = nullptr;
+        child->Navigate(NavigateDirection_NextSibling, &next);
         IRawElementProviderSimple* simple = nullptr;
         IUnknown* pattern = nullptr;
         IInvokeProvider* invoke = nullptr;
         child->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple));
-        if (property(simple, UIA_ControlTypePropertyId).lVal != UIA_ButtonControlTypeId) continue;
+        if (property(simple, UIA_ControlTypePropertyId).lVal != UIA_ButtonControlTypeId) {
+            simple->Release();
+            continue;
+        }
         simple->GetPatternProvider(UIA_InvokePatternId, &pattern);
-        if (pattern) pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke));
+        if (pattern) {
+            pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke));
+            pattern->Release();
+        }
         VARIANT name = property(simple, UIA_NamePropertyId);
         buttons.push_back({utf8Of(name.bstrVal), simple, invoke});
         SysFreeString(name.bstrVal);
@@ -358,7 +461,7 @@ void UiaTree::selfTest(HWND window, const wchar_t* path)
     // Each but the last ("Ende"), then the values.
     for (std::size_t i = 0; i + 1 < buttons.size(); ++i) {
         const HRESULT result = press(buttons[i]);
-        say("pressed " + buttons[i].name + (result == S_OK ? ": " : ": refused: ") + mirror_.screen().status);
+        say("pressed " + buttons[i].name + (result == S_OK ? ": " : ": refused: ") + mirror_->screen().status);
     }
     say("presses done");
 
@@ -379,10 +482,10 @@ void UiaTree::selfTest(HWND window, const wchar_t* path)
             press(button);
             ++presses;
         }
-        const std::string before = mirror_.screen().status;
+        const std::string before = mirror_->screen().status;
         const HRESULT result = press(button);
         Sleep(300);
-        const bool acted = mirror_.requestsWaiting() || mirror_.screen().status != before;
+        const bool acted = mirror_->requestsWaiting() || mirror_->screen().status != before;
         say("at its limit after " + std::to_string(presses) + " presses: " + button.name +
             (result == uiaNotEnabled && !acted ? ": refused" : ": not refused"));
     }

@@ -5,11 +5,15 @@
 // from the program's own records: UI Automation calls come on threads of its own (the nodes are
 // free-threaded; they take no COM threading), and a press or a focus move goes back to the
 // program as a request that it reads in order with its keys.
+// The nodes are COM objects with counted references: a client may hold one for as long as it
+// likes. Each owns a share of what it reads (the mirror and the tree's links); once the tree is
+// gone, a node that outlives it answers UIA_E_ELEMENTNOTAVAILABLE.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/common/AccessibleMirror.h"
 #include "platform/common/PictureFit.h"
@@ -40,16 +44,24 @@ public:
         elementCount,
     };
 
-    // placement is asked on whatever thread a client asks on, so it must be safe there.
-    UiaTree(AccessibleMirror& mirror, std::function<PagePlacement()> placement);
+    // placement is asked on whatever thread a client asks on, so it must be safe there; it is
+    // not asked once the tree is gone.
+    UiaTree(std::shared_ptr<AccessibleMirror> mirror, std::function<PagePlacement()> placement);
+    // Cuts every node off (each answers "not available" from now on, and is freed with its
+    // last reference), after any call in progress on another thread has returned.
+    ~UiaTree();
     UiaTree(const UiaTree&) = delete;
     UiaTree& operator=(const UiaTree&) = delete;
+
+    // A counted reference to the root's provider, for a client in the same process (the
+    // self-test, the tests); the caller releases it.
+    IRawElementProviderSimple* rootProvider();
 
     // The window's thread: the answer to WM_GETOBJECT; 0 when it is not UI Automation asking.
     LRESULT answer(HWND window, WPARAM wParam, LPARAM lParam);
     // Any thread: UI Automation has asked for the tree since the start. Until then the window
     // raises no events and the program's thread sends it no news.
-    bool asked() const { return window_.load() != nullptr; }
+    bool asked() const;
     // The window's thread: tells listening clients where the focus ring went and which
     // controls turned unavailable or available.
     void raise();
@@ -67,14 +79,13 @@ public:
     void selfTest(HWND window, const wchar_t* path);
 
     struct Node;
+    struct Links;
 
 private:
-    friend struct Node;
-    AccessibleMirror& mirror_;
-    std::function<PagePlacement()> placement_;
-    std::atomic<HWND> window_{nullptr};
+    std::shared_ptr<AccessibleMirror> mirror_;
+    std::shared_ptr<Links> links_;  // shared with every node
     std::atomic<std::uint32_t> settles_{0};
-    Node* nodes_;  // elementCount of them, alive as long as the process
+    Node* nodes_[elementCount];     // one reference each, the tree's
     // The window's thread: what clients were last told.
     bool enabled_[accessibleControlCount]{};
     int focused_ = -1;

@@ -270,10 +270,10 @@ void WindowsBackend::Window::queueKey(std::string key, bool repeat)
 
 void WindowsBackend::Window::connectMirror()
 {
-    mirror.setListener([this](unsigned changes) {
+    mirror->setListener([this](unsigned changes) {
         if (uia.asked()) PostMessageW(shared.hwnd, accessibleMessage, changes, 0);
     });
-    mirror.setWaker([this] {
+    mirror->setWaker([this] {
         std::lock_guard guard(shared.lock);
         if (shared.keys.size() == keyQueueLimit) shared.keys.pop_front();
         shared.keys.emplace_back(std::string(), false);  // where the requests go among the keys
@@ -559,7 +559,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
     case WM_TIMER:
         if (wParam != announceTimer) return false;
         KillTimer(window, announceTimer);
-        if (mirror.settle()) uia.announce();
+        if (mirror->settle()) uia.announce();
         return true;
     case endMessage:
         std::fflush(stdout);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -143,7 +144,8 @@ struct WindowsBackend::Window {
     ProgramThreadState programSide;
     // Screen readers, when signals.speaks: the program's thread refreshes the mirror, UI
     // Automation's threads and the window's read it through the tree. Each guards itself.
-    AccessibleMirror mirror;
+    // Shared with the tree's nodes, which a client may hold after the window is gone.
+    std::shared_ptr<AccessibleMirror> mirror = std::make_shared<AccessibleMirror>();
     UiaTree uia{mirror, [this] { return placement(); }};
 
     // --- main thread: creation -----------------------------------------------------------

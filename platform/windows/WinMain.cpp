@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,19 +17,33 @@
 #include "surface/Surface.h"
 #include "texts/Language.h"
 
+namespace {
+
+// The usage or the version; an output that cannot take it is a failure, said on the error
+// output where that can take it.
+int printed(const std::string& text)
+{
+    if (tell(text, false)) return 0;
+    tell(unwritableOutputLine("Windows error " + std::to_string(GetLastError())) + "\n", true);
+    return unwritableOutputStatus;
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::vector<std::string> words = programArguments();
     const std::vector<std::string_view> arguments(words.begin(), words.end());
     const CommandLine line = readCommandLine(arguments, true);
     switch (line.action) {
-    case CommandAction::help: tell(usageText(true), false); return 0;
-    case CommandAction::version: tell(versionText(), false); return 0;
+    case CommandAction::help: return printed(usageText(true));
+    case CommandAction::version: return printed(versionText());
     case CommandAction::refuse: tell(line.refusal + "\n", true); return refusalStatus;
     case CommandAction::run: break;
     }
+    // A language given on the command line is this run's only; the window menu's choice is
+    // remembered (LanguageMenu.h).
     const Language language = languageOfRun(line, rememberedLanguage());
-    if (line.language) rememberLanguage(languageFacts(language).code);
     chooseLanguage(language);
 
     static WindowsBackend window;

@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "app/Frame.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/SharpScale.h"
+#include "platform/windows/ProgramStart.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool WindowsBackend::Window::drain(KeyBuffer& buffer)
             buffer.push(std::move(key), repeat);
             continue;
         }
-        for (AccessibleKey& request : mirror.takeKeys()) buffer.push(std::move(request.key), request.repeat);
+        for (AccessibleKey& request : mirror->takeKeys()) buffer.push(std::move(request.key), request.repeat);
     }
     shared.keys.clear();
     bool any = shared.inputCount > 0;
@@ -248,9 +248,8 @@ int WindowsBackend::run(void (*program)())
     bool made = w.create(why);
     SetEvent(w.signals.windowReady);
     if (!made) {
-        std::string text = "cannot open the window: " + why;
-        std::fprintf(stderr, "optikbank: %s\n", text.c_str());
-        MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"optikbank", MB_ICONERROR | MB_OK);
+        // Said where the command line's messages go: a box only for a start by hand.
+        tell("optikbank: cannot open the window: " + why + "\n", true);
         ExitProcess(1);
     }
     bool pending = false;
@@ -311,7 +310,7 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
     w.handOver(pixels.first(count));
     InvalidateRect(w.shared.hwnd, nullptr, FALSE);
     w.requestShow();
-    if (w.signals.speaks) w.mirror.refresh();
+    if (w.signals.speaks) w.mirror->refresh();
 }
 
 void WindowsBackend::takeEvents(KeyBuffer& keys)
@@ -326,7 +325,7 @@ void WindowsBackend::takeEvents(KeyBuffer& keys)
     case PollPacer::Pause::untilEvent:
         // Nothing left to do: the self-test's press has been taken.
         if (w.signals.speaks) {
-            w.mirror.refresh();
+            w.mirror->refresh();
             w.uia.noteSettled();
         }
         w.awaitInput(keys, INFINITE);

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/QuotedValue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +37,11 @@ TEST(CommandLine, ReadsEachPlatformsForms)
         {{"--lang", "ru"}, true, CommandAction::run, Language::ru},
         {{"/?"}, true, CommandAction::help, std::nullopt},
         {{"/version"}, true, CommandAction::version, std::nullopt},
+        // Windows' switches in any case.
+        {{"/LANG", "tr"}, true, CommandAction::run, Language::tr},
+        {{"/Lang=fa"}, true, CommandAction::run, Language::fa},
+        {{"/VERSION"}, true, CommandAction::version, std::nullopt},
+        {{"/Help"}, true, CommandAction::help, std::nullopt},
     };
     for (const Case& c : cases) {
         const CommandLine line = read(c.words, c.slash);
@@ -60,6 +67,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLineNamingWhatExists)
         {{"/?"}, false, CommandAction::refuse, std::nullopt},
         {{"--help", "--bogus"}, false, CommandAction::refuse, std::nullopt},
         {{"-psn_0_12345"}, false, CommandAction::refuse, std::nullopt},
+        {{"--VERSION"}, false, CommandAction::refuse, std::nullopt},  // the dash forms are exact
+        {{"--Lang", "tr"}, true, CommandAction::refuse, std::nullopt},
+        {{"/LANG", "tr"}, false, CommandAction::refuse, std::nullopt},
+        {{"/versions"}, true, CommandAction::refuse, std::nullopt},
     };
     for (const Case& c : cases) {
         const CommandLine line = read(c.words, c.slash);
@@ -71,6 +82,25 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLineNamingWhatExists)
         EXPECT_NE(line.refusal.find("de en tr uk ru pl ar fa"), std::string::npos) << line.refusal;
     }
     EXPECT_NE(read({"--lang", "xx"}).refusal.find("'xx'"), std::string::npos);
+}
+
+// A long word is repeated as its first characters and an ellipsis, in both languages.
+TEST(CommandLine, RefusalCutsALongWord)
+{
+    const std::string word(65536, 'x');
+    const std::string refusal = read({"--lang", word}).refusal;
+    const std::string cut = std::string(quotedCharacters, 'x') + "\u2026";
+    EXPECT_NE(refusal.find("\u201e" + cut + "\u201c"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("'" + cut + "'"), std::string::npos) << refusal;
+    EXPECT_LT(refusal.size(), 2 * cut.size() + 150) << refusal;
+}
+
+TEST(CommandLine, UnwritableOutputIsOneLineWithTheSystemsReason)
+{
+    EXPECT_EQ(unwritableOutputLine("No space left on device"),
+              "optikbank: the output cannot be written (No space left on device)");
+    EXPECT_NE(unwritableOutputStatus, 0);
+    EXPECT_NE(unwritableOutputStatus, refusalStatus);
 }
 
 TEST(CommandLine, UsageIsInGermanAndEnglishAndNamesEveryOption)
@@ -89,11 +119,9 @@ TEST(CommandLine, UsageIsInGermanAndEnglishAndNamesEveryOption)
 
 TEST(CommandLine, TheRunsLanguageIsTheCommandLinesThenTheRememberedThenGerman)
 {
-    EXPECT_EQ(languageOfRun(read({"--lang", "en"}), "tr"), Language::en);
-    EXPECT_EQ(languageOfRun(read({}), "tr"), Language::tr);
-    EXPECT_EQ(languageOfRun(read({}), ""), Language::de);
-    EXPECT_EQ(languageOfRun(read({}), "xx"), Language::de);
-    EXPECT_EQ(languageOfRun(read({}), "tr_TR"), Language::de);
+    EXPECT_EQ(languageOfRun(read({"--lang", "en"}), Language::tr), Language::en);
+    EXPECT_EQ(languageOfRun(read({}), Language::tr), Language::tr);
+    EXPECT_EQ(languageOfRun(read({}), std::nullopt), Language::de);
 }
 
 }  // namespace

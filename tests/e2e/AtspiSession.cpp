@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,9 +22,27 @@ constexpr Millis busPatience{10000};
 void becomeChild()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// A client or bus that dies leaves a pipe without a reader: writing to it must be an error
+// the test reports ("the client went away"), not a signal that ends the test unheard.
+void surviveClosedPipes() { signal(SIGPIPE, SIG_IGN); }
+
+std::string privateFolder()
+{
+    char name[] = "/tmp/optik-e2e-bus-XXXXXX";
+    if (!mkdtemp(name)) throw std::runtime_error("no folder for the session bus");
+    const std::filesystem::path folder = name;
+    for (const char* sub : {"home", "run"}) {
+        std::filesystem::create_directory(folder / sub);
+        std::filesystem::permissions(folder / sub, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
+    return folder.string();
 }
 
 void quiet(int fd)
@@ -90,8 +109,11 @@ std::vector<std::string> splitTabs(const std::string& line)
     }
 }
 
-SessionBus::SessionBus()
+SessionBus::SessionBus() : folder_(privateFolder())
 {
+    surviveClosedPipes();
+    const std::string home = folder_ + "/home";
+    const std::string run = runtimeFolder();
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the session bus failed");
     pid_ = fork();
@@ -100,9 +122,15 @@ SessionBus::SessionBus()
         dup2(fds[1], 1);
         quiet(2);  // it complains that it may not raise its file limit
         // What it starts (the accessibility bus) would mark a display it sees: none but the
-        // tests' own, which the clients name themselves.
+        // tests' own, which the clients name themselves. Without a display the accessibility
+        // bus's socket is named by the runtime folder alone (or, without one, by the cache
+        // folder of home): both are this bus's own.
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            unsetenv(variable);
         execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
         _exit(127);
     }
@@ -112,11 +140,17 @@ SessionBus::SessionBus()
     close(fds[0]);
     if (!read || address_.empty()) {
         end(pid_);
+        std::filesystem::remove_all(folder_);
         throw std::runtime_error("no session bus came up (dbus-daemon --session)");
     }
 }
 
-SessionBus::~SessionBus() { end(pid_); }
+SessionBus::~SessionBus()
+{
+    end(pid_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
 
 bool AtspiNode::has(const std::string& state) const
 {
@@ -127,6 +161,7 @@ bool AtspiNode::has(const std::string& state) const
 
 AtspiClient::AtspiClient(const SessionBus& bus, const std::string& displayName)
 {
+    surviveClosedPipes();
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipes for the client failed");
@@ -136,6 +171,7 @@ AtspiClient::AtspiClient(const SessionBus& bus, const std::string& displayName)
         dup2(in[0], 0);
         dup2(out[1], 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", bus.runtimeFolder().c_str(), 1);
         setenv("DISPLAY", displayName.c_str(), 1);
         execl("/usr/bin/python3", "python3", OPTIK_ATSPI_CLIENT, nullptr);
         _exit(127);
@@ -159,16 +195,25 @@ AtspiClient::~AtspiClient()
 std::vector<std::string> AtspiClient::ask(const std::string& command, Millis timeout)
 {
     const std::string line = command + "\n";
-    if (write(toClient_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {"error\tclient gone"};
+    if (write(toClient_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return {"error\tthe client went away (" OPTIK_ATSPI_CLIENT ")"};
     std::vector<std::string> answer;
     for (std::string got;;) {
         if (!readLine(fromClient_, pending_, got, timeout)) {
-            answer.push_back("timeout");
+            answer.push_back(clientGone() ? "error\tthe client went away (" OPTIK_ATSPI_CLIENT ")" : "timeout");
             return answer;
         }
         if (got == "end") return answer;
         answer.push_back(got);
     }
+}
+
+bool AtspiClient::clientGone()
+{
+    if (pid_ <= 0) return true;
+    if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
 }
 
 std::vector<AtspiNode> AtspiClient::tree(const std::string& name)

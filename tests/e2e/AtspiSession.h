@@ -8,13 +8,17 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/XSession.h"
 
 // A session bus of this process's own (dbus-daemon --session). The accessibility bus and its
-// registry are started by it on demand, and end with it.
+// registry are started by it on demand, and end with it. The bus and everything it starts get
+// a folder of their own as home and runtime folder: the accessibility bus puts its socket
+// there, so that buses of tests running side by side never meet.
 class SessionBus {
 public:
     // Throws std::runtime_error when the bus does not come up.
@@ -24,9 +28,18 @@ public:
     SessionBus& operator=(const SessionBus&) = delete;
 
     const std::string& address() const { return address_; }
+    // The bus's runtime folder (XDG_RUNTIME_DIR), for the clients on it.
+    std::string runtimeFolder() const { return folder_ + "/run"; }
+    // What a program on this bus is given: the bus, and the runtime folder in which its bridge
+    // opens its own socket for the clients (else it would be in the shared home).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment() const
+    {
+        return {{"DBUS_SESSION_BUS_ADDRESS", address_}, {"XDG_RUNTIME_DIR", runtimeFolder()}};
+    }
 
 private:
     pid_t pid_ = -1;
+    std::string folder_;
     std::string address_;
 };
 
@@ -53,7 +66,8 @@ public:
     AtspiClient& operator=(const AtspiClient&) = delete;
 
     // Sends one command and returns its answer's lines (without the closing "end"); a line
-    // "error\t..." when the command failed, "timeout" when no answer came within timeout.
+    // "error\t..." when the command failed or the client went away, "timeout" when no answer
+    // came within timeout.
     std::vector<std::string> ask(const std::string& command, Millis timeout = Millis(10000));
     // The application named name and what is under it, in the order of a walk; empty when
     // the bus has no such application.
@@ -64,6 +78,9 @@ public:
     void listen();
 
 private:
+    // Whether the client has ended (reaped here, then).
+    bool clientGone();
+
     pid_t pid_ = -1;
     int toClient_ = -1;
     int fromClient_ = -1;

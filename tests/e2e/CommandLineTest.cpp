@@ -1,9 +1,12 @@
 // End to end: the real optikbank binary's command line. Help and version print and end, a
 // wrong option or language ends with status 2 and one line before any window (the child has
 // no display at all, so reaching for a window would end with status 1 instead); a language
-// chosen with --lang is remembered in the configuration folder and is the language of the
-// next start, on a private X server, as the headless frame in that language shows.
+// chosen with --lang is for that run only, and a plain start has the language remembered in
+// the configuration folder, on a private X server, as the headless frame in that language
+// shows; a named pipe in the remembered file's place never keeps the window from opening.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -106,6 +109,7 @@ TEST_P(CommandLineCall, EndsWithoutAWindowAndRemembersNothing)
         EXPECT_EQ(error, "");
     } else {
         EXPECT_TRUE(isOneLine(error)) << error;
+        EXPECT_LT(error.size(), 400u) << "quoted words are cut";
         EXPECT_EQ(error.find("cannot open the window"), std::string::npos) << error;
         EXPECT_EQ(output, "");
     }
@@ -127,11 +131,49 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"LocaleIsNoLanguageCode", {"--lang", "tr_TR"}, 2, {"'tr_TR'"}},
         CallCase{"LanguageMissing", {"--lang"}, 2, {"'--lang'"}},
         CallCase{"UnknownOption", {"--bogus"}, 2, {"unbekannte Option", "unknown option '--bogus'"}},
-        CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}}),
+        CallCase{"SlashOptionsAreWindowsOnly", {"/lang", "tr"}, 2, {"'/lang'"}},
+        CallCase{"DashOptionsAreExact", {"--VERSION"}, 2, {"'--VERSION'"}},
+        // 64 KiB words are repeated cut, with an ellipsis.
+        CallCase{"LongLanguageIsCut", {"--lang", std::string(65536, 'x')}, 2,
+                 {"x\u2026\u201c", "x\u2026'"}},
+        CallCase{"LongOptionIsCut", {"--" + std::string(65536, 'y')}, 2, {"y\u2026\u201c", "y\u2026'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The language chosen with --lang is remembered and is the next start's language. What each
-// start shows is the headless frame in that language.
+// Output that cannot be written is a failure, not a success: the usage or the version into a
+// full disk or a closed output ends with status 1 and one line on standard error.
+struct UnwritableCase {
+    const char* name;
+    const char* option;
+    std::string output;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, EndsWithStatusOneAndOneLine)
+{
+    const UnwritableCase& c = GetParam();
+    ConfigFolder config;
+    ChildSettings settings = config.settings({c.option});
+    settings.outputFile = c.output;
+    ChildProcess program(OPTIK_PROGRAM, "", settings);
+    const std::optional<int> status = program.waitExit(patience);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    const std::string error = program.errorOutput();
+    EXPECT_EQ(*status, 1) << error;
+    EXPECT_TRUE(isOneLine(error)) << error;
+    EXPECT_NE(error.find("optikbank: the output cannot be written ("), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, UnwritableOutput,
+    ::testing::Values(UnwritableCase{"HelpIntoAFullDisk", "--help", "/dev/full"},
+                      UnwritableCase{"VersionIntoAFullDisk", "--version", "/dev/full"},
+                      UnwritableCase{"VersionIntoAClosedOutput", "--version", closedStream}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What each start shows is the headless frame in the language it should have.
 class RememberedLanguage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<XServer>(1024, 768); }
@@ -160,29 +202,49 @@ protected:
         const std::optional<int> status = program.waitExit(patience);
         ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
         EXPECT_EQ(*status, 0) << what;
+        EXPECT_EQ(program.errorOutput(), "") << what;
+    }
+
+    void remember(const std::string& contents) const
+    {
+        fs::create_directories(config.memory().parent_path());
+        std::ofstream(config.memory(), std::ios::binary) << contents;
     }
 
     static inline std::unique_ptr<XServer> server;
     ConfigFolder config;
 };
 
-// The file the manual page names holds the choice; a start without --lang reads it and leaves
-// it. (WindowLanguageTest goes through every language and back to German.)
-TEST_F(RememberedLanguage, ChoiceIsWrittenToTheConfigFolderAndReadByTheNextStart)
+// On a shared class account the next pupil's plain start must not inherit the last pupil's
+// --lang (or the desktop entry's action for a language).
+TEST_F(RememberedLanguage, ALanguageGivenOnTheCommandLineIsForThatRunOnly)
 {
-    const auto turkish = firstFrameIn(Language::tr);
-    startShowAndEnd({"--lang", "tr"}, turkish, "started with --lang tr");
-    EXPECT_EQ(fileText(config.memory()), "tr\n");
-    startShowAndEnd({}, turkish, "started again without --lang");
-    EXPECT_EQ(fileText(config.memory()), "tr\n");
+    startShowAndEnd({"--lang", "tr"}, firstFrameIn(Language::tr), "started with --lang tr");
+    EXPECT_EQ(config.written(), std::vector<std::string>{}) << "nothing is remembered";
+    startShowAndEnd({}, firstFrameIn(Language::de), "started again without --lang");
 }
 
-// A remembered word that is no language's code counts as no choice: German.
-TEST_F(RememberedLanguage, RememberedNonsenseStartsInGerman)
+// The file the manual page names sets the plain start's language, read by the shared rule (a
+// byte-order mark, blank lines, a region in any case); --lang still chooses the run's and
+// leaves the file as it was.
+TEST_F(RememberedLanguage, TheRememberedFileIsThePlainStartsLanguageAndStaysAsItWas)
+{
+    const std::string contents = "\xEF\xBB\xBF\nFA_ir\r\n\n";
+    remember(contents);
+    startShowAndEnd({}, firstFrameIn(Language::fa), "started with FA_ir remembered");
+    startShowAndEnd({"--lang=tr"}, firstFrameIn(Language::tr), "started with --lang=tr");
+    EXPECT_EQ(fileText(config.memory()), contents);
+    remember("xx\n");
+    startShowAndEnd({}, firstFrameIn(Language::de), "started with xx remembered");
+}
+
+// Opening a named pipe plainly waits for a writer for ever: the start would hang, windowless.
+TEST_F(RememberedLanguage, APipeAsTheRememberedFileStillOpensTheWindowInGerman)
 {
     fs::create_directories(config.memory().parent_path());
-    std::ofstream(config.memory()) << "tr_TR\n";
-    startShowAndEnd({}, firstFrameIn(Language::de), "started with tr_TR remembered");
+    ASSERT_EQ(::mkfifo(config.memory().c_str(), 0600), 0);
+    startShowAndEnd({}, firstFrameIn(Language::de), "started with a pipe as the file");
+    EXPECT_EQ(fs::status(config.memory()).type(), fs::file_type::fifo) << "left as it was";
 }
 
 }  // namespace

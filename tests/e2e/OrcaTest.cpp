@@ -149,7 +149,7 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
            "cannot run now";
 
     ChildSettings settings;
-    settings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
+    for (auto& variable : bus->environment()) settings.environment.push_back(variable);
     program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
     const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
     ASSERT_NE(window, 0u) << program->errorOutput();

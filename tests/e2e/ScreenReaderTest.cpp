@@ -2,6 +2,7 @@
 // and driven by a screen reader's client over AT-SPI, and by real X input beside it. What the
 // client reads is held against the window's pixels and against the headless program.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,10 +154,21 @@ protected:
         });
     }
 
+    // Every test ends the program as a user does ("e"), so that each shows a clean end with its
+    // layer on the bus (and, in the thread-checking build, no report).
+    void TearDown() override
+    {
+        client.reset();
+        if (!program || program->waitExit(Millis(0))) return;
+        giveFocus(*server, window);
+        pressKey(*server, "e");
+        EXPECT_EQ(program->waitExit(patience), 0) << program->errorOutput();
+    }
+
     void startProgram()
     {
         ChildSettings settings;
-        settings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
+        settings.environment = bus->environment();
         program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
         window = findWindow(*server, "optikbank", program->pid(), patience);
         ASSERT_NE(window, 0u) << "no window; stderr: " << program->errorOutput();
@@ -451,12 +463,91 @@ TEST_F(ScreenReaderTest, AButtonAtItsLimitIsNotEnabledAndItsPressChangesNothing)
             EXPECT_FALSE(button->has("sensitive")) << "at the limit";
         }
     }
-    const auto atLimit = captureWhole();
-    const auto statusAtLimit = findRole(client->tree("optikbank"), "status bar")->name;
+    // The press at the limit, then one that acts: once that one shows, the first has been
+    // read, and the window is what the presses that act alone make.
     ASSERT_EQ(client->ask("press Gegenstand kleiner"), std::vector<std::string>{"done"});
-    std::this_thread::sleep_for(Millis(500));
-    EXPECT_EQ(findRole(client->tree("optikbank"), "status bar")->name, statusAtLimit);
-    EXPECT_EQ(describeDifference(captureWhole(), atLimit, pageW), "equal");
+    ASSERT_EQ(client->ask("press Brennweite größer"), std::vector<std::string>{"done"});
+    const auto t = waitForTree([](const std::vector<AtspiNode>& tr) {
+        const auto status = findRole(tr, "status bar");
+        return status && status->name.find("Brennweite f 30,5 mm") != std::string::npos;
+    });
+    const auto status = findRole(t, "status bar");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->name.find("Gegenstandsgröße G 7 mm"), std::string::npos) << status->name;
+    const int smaller = controlNamed("Gegenstand kleiner").id;
+    const int focalUp = controlNamed("Brennweite größer").id;
+    expectPicture(headlessPicture([&](HeadlessBackend& b) {
+                      std::uint64_t at = 0;
+                      for (int g = 24; g >= 7; --g)
+                          for (const AccessibleKey& key : accessibleKeys(AccessibleAction::press, smaller))
+                              b.typeKey(key.key, at += 1000);
+                      for (const AccessibleKey& key : accessibleKeys(AccessibleAction::press, focalUp))
+                          b.typeKey(key.key, at += 1000);
+                  }),
+                  "the press at the limit changed nothing");
+}
+
+// Presses that wait while the program is busy (here: stopped for three seconds) each act on
+// the control they name, or not at all, however many wait: ten presses of "Gegenstand
+// kleiner" with the ring on "Ende" take G down ten steps and leave the ring on the button
+// pressed, and the program runs on. That all of them were read shows when a real Tab after
+// them moves the ring one further.
+TEST_F(ScreenReaderTest, PressesThatWaitWhileTheProgramIsBusyActOnTheControlTheyName)
+{
+    constexpr int presses = 10;
+    ASSERT_EQ(client->ask("focus Ende"), std::vector<std::string>{"done"});
+    ASSERT_EQ(focusedNames(waitForFocus({"Ende"})), std::vector<std::string>{"Ende"});
+    ASSERT_EQ(kill(program->pid(), SIGSTOP), 0);
+    ASSERT_EQ(client->ask("burst " + std::to_string(presses) + " Gegenstand kleiner"),
+              std::vector<std::string>{"sent " + std::to_string(presses)});
+    std::this_thread::sleep_for(Millis(3000));  // the program busy: the presses wait for it
+    ASSERT_EQ(kill(program->pid(), SIGCONT), 0);
+
+    const std::string allDone = std::to_string(presses) + "\t" + std::to_string(presses);
+    const double deadline = secondsNow() + patience.count() / 1000.0;
+    std::vector<std::string> replies = client->ask("replies");
+    while (replies != std::vector<std::string>{allDone} && secondsNow() < deadline) {
+        std::this_thread::sleep_for(Millis(30));
+        replies = client->ask("replies");
+    }
+    EXPECT_EQ(replies, std::vector<std::string>{allDone}) << "answered, done";
+    ASSERT_EQ(program->waitExit(Millis(0)), std::nullopt) << "a press ended the program";
+
+    giveFocus(*server, window);
+    pressKey(*server, "Tab");
+    const auto t = waitForFocus({"Gegenstand größer"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Gegenstand größer"});
+    const auto status = findRole(t, "status bar");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->name.find("Gegenstandsgröße G 15 mm"), std::string::npos) << status->name;
+    const AccessibleControl ende = controlNamed("Ende");
+    const AccessibleControl smaller = controlNamed("Gegenstand kleiner");
+    expectPicture(headlessPicture([&](HeadlessBackend& b) {
+                      std::uint64_t at = 0;
+                      auto type = [&](const std::vector<AccessibleKey>& keys) {
+                          for (const AccessibleKey& key : keys) b.typeKey(key.key, at += 1000);
+                      };
+                      type(accessibleKeys(AccessibleAction::focus, ende.id));
+                      for (int i = 0; i < presses; ++i) type(accessibleKeys(AccessibleAction::press, smaller.id));
+                      type({{"\t"}});
+                  }),
+                  "ten presses acted, then Tab");
+    EXPECT_EQ(program->waitExit(Millis(0)), std::nullopt) << "a press ended the program";
+}
+
+// "Ende" pressed by the screen reader while another client reads the tree hard (thousands
+// of reads waiting for the layer's thread): the program ends at once and cleanly, its layer's
+// thread and bridge ended before the window and SDL.
+TEST_F(ScreenReaderTest, EndePressedWhileAnotherClientReadsTheTreeEndsCleanly)
+{
+    AtspiClient reader(*bus, server->name());
+    ASSERT_FALSE(reader.tree("optikbank").empty());
+    ASSERT_EQ(reader.ask("flood 20000 Info"), std::vector<std::string>{"sent 20000"});
+    EXPECT_EQ(client->ask("press Ende"), std::vector<std::string>{"done"});
+    const std::optional<int> code = program->waitExit(patience);
+    EXPECT_EQ(code, 0) << program->errorOutput();
+    const auto replies = splitTabs(reader.ask("replies").at(0));
+    std::cout << "reads answered before the end: " << replies.at(0) << " of 20000\n";
 }
 
 // With the layer on its bus, an untouched program still sleeps: no wake-ups while idle, after
@@ -491,7 +582,7 @@ TEST(ScreenReaderAbsent, WithoutABusOrWithTheBridgeRefusedNoLayerStarts)
     const std::vector<Case> cases = {
         {"no bus", {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}}, false},
         {"bridge refused", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"NO_AT_BRIDGE", "1"}}, false},
-        {"bus", {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, true},
+        {"bus", bus.environment(), true},
     };
     for (const Case& c : cases) {
         ChildSettings settings;
@@ -499,11 +590,12 @@ TEST(ScreenReaderAbsent, WithoutABusOrWithTheBridgeRefusedNoLayerStarts)
         ChildProcess program(OPTIK_PROGRAM, server.name(), settings);
         const XWindowId window = findWindow(server, "optikbank", program.pid(), patience);
         ASSERT_NE(window, 0u) << c.what << ": " << program.errorOutput();
-        std::this_thread::sleep_for(Millis(300));
+        // The window shows with the first picture, after the window opened and started (and
+        // named) its layer, if any: whether there is one is settled by now.
         EXPECT_EQ(hasLayerThread(program.pid()), c.layer) << c.what;
         giveFocus(server, window);
         pressKey(server, "e");
-        EXPECT_EQ(program.waitExit(patience), 0) << c.what;
+        EXPECT_EQ(program.waitExit(patience), 0) << c.what << ": " << program.errorOutput();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -238,8 +239,8 @@ TEST(WindowWithoutDisplay, SaysWhyInOneLineAndEndsWithStatusOne)
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
 }
 
-// Each language, chosen on the command line, shows the headless frame of that language; the
-// choice is remembered, so a start without one shows it again, until German is chosen.
+// Each language, chosen on the command line, shows the headless frame of that language; a
+// start without one shows the remembered language, which the command line leaves as it was.
 class WindowLanguageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<XServer>(1000, 800); }
@@ -295,14 +296,17 @@ TEST_F(WindowLanguageTest, EveryLanguageShowsItsHeadlessFrame)
     }
 }
 
-TEST_F(WindowLanguageTest, TheChoiceIsRememberedUntilGermanIsChosen)
+TEST_F(WindowLanguageTest, TheCommandLinesChoiceIsForThatRunAndTheRememberedOneStays)
 {
     const auto ukrainian = firstFrameIn(Language::uk);
     const auto german = firstFrameIn(Language::de);
     expectFirstFrame({"--lang", "uk"}, ukrainian, "chosen");
+    expectFirstFrame({}, german, "not remembered");
+    std::filesystem::create_directories(configHome + "/optikbank");
+    std::ofstream(configHome + "/optikbank/language") << "uk\n";
     expectFirstFrame({}, ukrainian, "remembered");
-    expectFirstFrame({"--lang=de"}, german, "German chosen again");
-    expectFirstFrame({}, german, "German remembered");
+    expectFirstFrame({"--lang=de"}, german, "German for one run");
+    expectFirstFrame({}, ukrainian, "still remembered");
 }
 
 }  // namespace

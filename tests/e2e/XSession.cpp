@@ -44,6 +44,17 @@ void redirect(int fd, const char* path)
     if (target >= 0) dup2(target, fd);
 }
 
+// A child's standard stream into a file made anew, a device, or closed.
+void placeStream(int fd, const std::string& place)
+{
+    if (place == closedStream) {
+        close(fd);
+        return;
+    }
+    const int target = open(place.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (target >= 0) dup2(target, fd);
+}
+
 // Reads the display number that Xvfb writes on its -displayfd, within timeout.
 std::string readDisplayNumber(int fd, Millis timeout)
 {
@@ -181,12 +192,8 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& displayNa
     if (pid_ == 0) {
         becomeChild();
         dup2(fds[1], 2);
-        if (settings.outputFile.empty()) {
-            redirect(1, "/dev/null");
-        } else {
-            const int output = open(settings.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (output >= 0) dup2(output, 1);
-        }
+        placeStream(1, settings.outputFile.empty() ? "/dev/null" : settings.outputFile);
+        if (!settings.errorFile.empty()) placeStream(2, settings.errorFile);
         if (displayName.empty())
             unsetenv("DISPLAY");
         else

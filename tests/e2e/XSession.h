@@ -42,7 +42,8 @@ private:
 
 // What a child may meet beyond its display: its arguments, environment variables set (a value)
 // or removed (none), applied after the display, a limit on its address space (ulimit -v), and
-// where its standard output goes.
+// where its standard output and error go: a file made anew, a device such as /dev/null or
+// /dev/full, or closedStream.
 // Unless the environment names XDG_CONFIG_HOME, the child keeps its settings in a folder of
 // this test process's own, so that no test reads what the user or an earlier run chose.
 // (The arguments come after the limit: the fault tests list their cases as {environment, limit}.)
@@ -51,7 +52,11 @@ struct ChildSettings {
     long addressSpaceMiB = 0;  // 0: no limit
     std::vector<std::string> arguments{};  // after the program's name
     std::string outputFile{};  // made anew for the child's standard output; empty: discarded
+    std::string errorFile{};   // empty: kept for errorOutput()
 };
+
+// As outputFile or errorFile: the stream is closed when the child starts.
+inline const std::string closedStream = "(closed)";
 
 // The settings folder children get by default (made on first use, empty at first).
 const std::string& privateConfigHome();

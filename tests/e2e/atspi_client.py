@@ -8,15 +8,21 @@
 #                 (x,y,width,height, or - without a component), actions, text (\n as \\n)
 #   press NAME    the first action of the push button named NAME
 #   focus NAME    moves the focus onto the push button named NAME
+#   burst N NAME  sends N presses of the push button named NAME at once, without waiting for
+#                 their answers (as a screen reader does while the program is busy)
+#   flood N NAME  sends N reads of the push button named NAME's states at once, without
+#                 waiting for their answers (a client that reads the tree hard)
+#   replies       how many of the last burst's calls were answered so far, and how many "done"
 #   listen        from now on gathers the events a screen reader follows
 #   events        the events gathered since the last ask: type, role, name, detail1
 import sys
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 application = None
 events = []
+burstReplies = {'answered': 0, 'done': 0}
 
 
 def escaped(text):
@@ -63,6 +69,34 @@ def button(name):
     return found
 
 
+def accessibilityBus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus', 'GetAddress', None,
+                              GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, -1, None)
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
+
+
+def onBurstReply(connection, result):
+    burstReplies['answered'] += 1
+    try:
+        if connection.call_finish(result).unpack()[0]:
+            burstReplies['done'] += 1
+    except GLib.Error:
+        pass
+
+
+# Calls count times at once, straight on the accessibility bus (pyatspi waits for each answer).
+def burst(count, name, interface, method, arguments, answer):
+    target = button(name)
+    connection = accessibilityBus()
+    burstReplies.update(answered=0, done=0, connection=connection)
+    for _ in range(count):
+        connection.call(target.app.bus_name, target.path, interface, method, arguments, GLib.VariantType(answer),
+                        Gio.DBusCallFlags.NONE, 60000, None, onBurstReply)
+    connection.flush_sync(None)
+
+
 def answer(command, argument):
     global application
     lines = []
@@ -74,6 +108,15 @@ def answer(command, argument):
             describe(application, 0, lines)
     elif command == 'press':
         lines.append('done' if button(argument).queryAction().doAction(0) else 'refused')
+    elif command in ('burst', 'flood'):
+        count, _, name = argument.partition(' ')
+        if command == 'burst':
+            burst(int(count), name, 'org.a11y.atspi.Action', 'DoAction', GLib.Variant('(i)', (0,)), '(b)')
+        else:
+            burst(int(count), name, 'org.a11y.atspi.Accessible', 'GetState', None, '(au)')
+        lines.append('sent %d' % int(count))
+    elif command == 'replies':
+        lines.append('%d\t%d' % (burstReplies['answered'], burstReplies['done']))
     elif command == 'focus':
         lines.append('done' if button(argument).queryComponent().grabFocus() else 'refused')
     elif command == 'listen':

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -567,6 +569,7 @@ TEST_P(BadStart, SaysWhyInOneLineAndEndsWithStatusOne)
     EXPECT_FALSE(program.dumpedCore());
     const std::string error = program.errorOutput();
     EXPECT_TRUE(isOneLine(error)) << error;
+    EXPECT_LT(error.size(), 400u) << "quoted values are cut";
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
 }
 
@@ -594,7 +597,73 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"DisplayNumberNotANumber", {{Env{"DISPLAY", ":abc"}}, 0}, "DISPLAY=:abc"},
         StartCase{"DisplayScreenThatIsNotThere", {{Env{"DISPLAY", ":0.99"}}, 0}, "DISPLAY=:0.99"},
         StartCase{"EmptyVideoDriverAndNoDisplay",
-                  {{Env{"SDL_VIDEODRIVER", ""}, Env{"DISPLAY", ":7x"}}, 0}, "DISPLAY=:7x"}),
+                  {{Env{"SDL_VIDEODRIVER", ""}, Env{"DISPLAY", ":7x"}}, 0}, "DISPLAY=:7x"},
+        StartCase{"DisplayOf64KiB", {{Env{"DISPLAY", ":" + std::string(65536, '9')}}, 0}, "DISPLAY=:999"},
+        StartCase{"VideoDriverOf64KiB", {{Env{"SDL_VIDEODRIVER", std::string(65536, 'w')}}, 0}, "www\u2026 names"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The one line names the display system that failed, as the video driver SDL tried saw it,
+// never another one the environment also names. Each start gets an empty runtime folder of
+// its own, where no Wayland compositor listens.
+struct SystemCase {
+    const char* name;
+    std::vector<Env> environment;
+    const char* named;
+    const char* notNamed;
+};
+
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedDisplaySystem : public ::testing::TestWithParam<SystemCase> {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(1024, 768); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override
+    {
+        char folder[] = "/tmp/optik-faults-runtime-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        runtime = folder;
+    }
+    void TearDown() override { std::filesystem::remove_all(runtime); }
+
+    static inline std::unique_ptr<XServer> server;
+    std::string runtime;
+};
+
+TEST_P(FailedDisplaySystem, IsNamedInTheOneLine)
+{
+    const SystemCase& c = GetParam();
+    ChildSettings settings;
+    settings.environment = c.environment;
+    settings.environment.push_back({"XDG_RUNTIME_DIR", runtime});
+    ChildProcess program(OPTIK_PROGRAM, server->name(), settings);
+    const std::optional<int> status = program.waitExit(patience);
+    ASSERT_TRUE(status.has_value()) << "the program started although it should not";
+    EXPECT_EQ(*status, 1);
+    const std::string error = program.errorOutput();
+    EXPECT_TRUE(isOneLine(error)) << error;
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(error.find(c.notNamed), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NonsenseEnvironment, FailedDisplaySystem,
+    ::testing::Values(
+        SystemCase{"WaylandDriverWithoutWayland", {Env{"SDL_VIDEODRIVER", "wayland"}},
+                   "the Wayland display (WAYLAND_DISPLAY is not set) cannot be reached", "DISPLAY=:"},
+        SystemCase{"WaylandDriverWithoutItsCompositor",
+                   {Env{"SDL_VIDEODRIVER", "wayland"}, Env{"WAYLAND_DISPLAY", "wayland-9"}},
+                   "the Wayland display WAYLAND_DISPLAY=wayland-9 cannot be reached", "DISPLAY=:"},
+        SystemCase{"WaylandDisplayAloneWithoutItsCompositor",
+                   {Env{"WAYLAND_DISPLAY", "wayland-9"}, Env{"DISPLAY", std::nullopt}},
+                   "the Wayland display WAYLAND_DISPLAY=wayland-9 cannot be reached", "X display"},
+        SystemCase{"DriverNamedInCapitals", {Env{"SDL_VIDEODRIVER", "X11"}, Env{"DISPLAY", ":0.99"}},
+                   "the X display DISPLAY=:0.99 cannot be reached", "names no video driver"},
+        SystemCase{"BothDisplaysNamedAndNeitherThere",
+                   {Env{"WAYLAND_DISPLAY", "wayland-9"}, Env{"DISPLAY", ":0.99"}},
+                   "no display can be reached: the X display DISPLAY=:0.99, the Wayland display "
+                   "WAYLAND_DISPLAY=wayland-9",
+                   "SDL_VIDEODRIVER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

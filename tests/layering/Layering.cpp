@@ -30,10 +30,12 @@ constexpr std::array<Room, 11> rooms = {{
 }};
 
 // The platforms reach the program only through these headers (beside the surface's backend
-// seam): its entry, its command line and language, and what assistive technology reads and asks.
+// seam): its entry, its command line and language, the rule for values its messages quote, and
+// what assistive technology reads and asks.
 constexpr int programFloors[] = {1, 4};  // records .. app
-constexpr std::array<std::string_view, 4> programDoors = {"app/Frame.h", "app/AccessibleModel.h",
-                                                          "app/CommandLine.h", "texts/Language.h"};
+constexpr std::array<std::string_view, 5> programDoors = {"app/Frame.h", "app/AccessibleModel.h",
+                                                          "app/CommandLine.h", "app/QuotedValue.h",
+                                                          "texts/Language.h"};
 
 // Folders with sources that no rule binds: they may include anything.
 constexpr std::array<std::string_view, 3> freeFolders = {"tests", "benchmarks", "tools"};

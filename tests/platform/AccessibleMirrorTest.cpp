@@ -11,6 +11,7 @@
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "platform/common/AccessibleMirror.h"
+#include "surface/KeyBuffer.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -31,6 +32,15 @@ protected:
     }
 
     unsigned lastHeard() const { return heard.empty() ? 0u : heard.back(); }
+
+    // Whether a key waits in the program's key buffer (it stays there).
+    static bool keyWaits()
+    {
+        ArrivedKey key = readArrivedKey();
+        if (key.key.empty()) return false;
+        unreadKey(std::move(key));
+        return true;
+    }
 
     AccessibleMirror mirror;
     std::vector<unsigned> heard;
@@ -110,7 +120,7 @@ TEST_F(Mirror, AFocusMoveAndALimitAreReportedAsTheyHappen)
 }
 
 // Requests come from the layer's thread; each wakes the program, which then reads them as
-// keys in order: a press is a focus move and Enter.
+// keys in order: a press is one key, the focus move and the press at once.
 TEST_F(Mirror, RequestsFromAnotherThreadBecomeKeysInOrder)
 {
     std::atomic<int> wakes = 0;
@@ -124,10 +134,9 @@ TEST_F(Mirror, RequestsFromAnotherThreadBecomeKeysInOrder)
     EXPECT_EQ(wakes, 2);
     EXPECT_TRUE(mirror.requestsWaiting());
     const std::vector<AccessibleKey> keys = mirror.takeKeys();
-    ASSERT_EQ(keys.size(), 3u);
-    EXPECT_EQ(keys[0].key, focusKeyOf(focalRightButton));
-    EXPECT_EQ(keys[1].key, enterKey);
-    EXPECT_EQ(keys[2].key, escapeKey);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key, pressKeyOf(focalRightButton));
+    EXPECT_EQ(keys[1].key, escapeKey);
     EXPECT_FALSE(mirror.requestsWaiting());
     EXPECT_TRUE(mirror.takeKeys().empty());
 }
@@ -139,6 +148,38 @@ TEST_F(Mirror, APressFromTheLayerActsAsTheKeyboardsPress)
     passWithRequests();
     passWithMouse(700, 200, noButton);
     EXPECT_EQ(movable().focalLength, before.focalLength + 2);  // one step, not two
+}
+
+// A burst of presses far beyond every queue's room, from the layer's thread while the ring
+// stands on "Ende", all handed on at once as the desktop does: each acts on the control it
+// names or not at all. The queues keep the newest; "Ende" is never pressed.
+TEST_F(Mirror, ABurstOfPressesBeyondTheBuffersRoomActsOnlyOnTheControlNamed)
+{
+    keyPass(focusKeyOf(endButton));
+    ASSERT_EQ(panelFocus.control, endButton);
+    const int startHeight = bench.objectHeight;
+    constexpr int burst = 1000;
+    std::thread layer([this] {
+        for (int i = 0; i < burst; ++i) mirror.request(AccessibleAction::press, sizeDownButton);
+    });
+    layer.join();
+    const std::vector<AccessibleKey> keys = mirror.takeKeys();
+    EXPECT_EQ(keys.size(), KeyBuffer::capacity) << "the newest that the key buffer can hold";
+    for (const AccessibleKey& key : keys) EXPECT_EQ(key.key, pressKeyOf(sizeDownButton));
+    // Handed on twice over, beyond the key buffer's room too.
+    for (int round = 0; round < 2; ++round)
+        for (const AccessibleKey& key : keys) backend.typeKey(key.key, now());
+    try {
+        for (int pass = 0; pass < 2 * burst && (!backend.scriptDone() || keyWaits()); ++pass)
+            passWithMouse(700, 200, noButton);
+        // A real key after the burst shows that every press that was kept has been read.
+        keyPass("\t");
+    } catch (const ProcessEnded&) {
+        FAIL() << "a press ended the program";
+    }
+    EXPECT_EQ(panelFocus.control, sizeUpButton) << "Tab from the button pressed";
+    // The newest presses that the buffer holds acted, each one step of G (four pixels).
+    EXPECT_EQ(bench.objectHeight, startHeight - 4 * static_cast<int>(KeyBuffer::capacity));
 }
 
 struct BoxCase {

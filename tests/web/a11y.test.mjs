@@ -114,11 +114,15 @@ describe('the status', () => {
     await recordStatus(page);
     await page.keyboard.press('g');
     await page.waitForFunction(() => window.said.length === 1, {timeout: h.patience});
-    await new Promise((resolve) => setTimeout(resolve, 1200));
+    // A second press ("k") and its own message: nothing else came between.
+    await page.keyboard.press('k');
+    await page.waitForFunction(() => window.said.length >= 2, {timeout: h.patience});
     let said = await page.evaluate(() => window.said);
     t.diagnostic(`key g to its message: ${(said[0].at - (await page.evaluate(() => window.keyAt[0]))).toFixed(0)} ms`);
-    assert.equal(said.length, 1, 'one message for one press');
     assert.equal(said[0].text, 'Gegenstandsgröße G 25,5 mm, Bildgröße B 17 mm', 'what changed, and only that');
+    assert.equal(said.length, 2, 'one message for each press');
+    assert.match(said[1].text, /^Gegenstandsgröße G /, 'the second press\'s message');
+    assert.notEqual(said[1].text, said[0].text);
 
     // A held Space on "Gegenstand nach links": nothing while it repeats, one message after.
     await key(session, 'Tab');
@@ -133,17 +137,20 @@ describe('the status', () => {
     }
     const releasedAt = await page.evaluate(() => performance.now());
     await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
+    const now = valuesOf(await page.evaluate(() => UTF8ToString(Module._optik_status())));
+    // Then a press ("g") and its own message: the hold's was the only one before it.
+    await page.keyboard.press('g');
+    await page.waitForFunction(() => /Gegenstandsgröße G/.test(window.said.at(-1).text), {timeout: h.patience});
     said = await page.evaluate(() => window.said);
-    t.diagnostic(`messages for a 2.5 s hold: ${said.length}, the last ${(said.at(-1).at - releasedAt).toFixed(0)} ms after release`);
-    assert.equal(said.length, 1, 'one message for the hold');
+    t.diagnostic(`messages for a 2.5 s hold: ${said.length - 1}, the first ${(said[0].at - releasedAt).toFixed(0)} ms after release`);
+    assert.equal(said.length, 2, 'one message for the hold, then the press\'s');
     assert.ok(said[0].at > releasedAt, 'said once the values settled, not while they changed');
     const moved = +said[0].text.match(/Gegenstandsweite g (\d+) mm/)[1];
     assert.ok(moved > 76, `the hold moved the object: ${said[0].text}`);
     const told = valuesOf(said[0].text);
     assert.deepEqual(Object.keys(told).sort(), ['Bildgröße B', 'Bildweite b', 'Gegenstandsweite g'],
                      'what changed: g, b and B');
-    const now = valuesOf(await page.evaluate(() => UTF8ToString(Module._optik_status())));
     for (const label of Object.keys(told)) assert.equal(told[label], now[label], 'the final values');
   });
 
@@ -161,19 +168,24 @@ describe('the status', () => {
     // Focal length down to its limit through the button, then once more.
     await page.keyboard.press('g');  // ends the card's hold
     const shorter = 'button[aria-label="Brennweite kleiner"]';
+    let lastPressAt = 0;
     for (let i = 0; i < 40 && !(await page.$eval(shorter, (b) => b.getAttribute('aria-disabled') === 'true')); ++i) {
-      await page.$eval(shorter, (b) => b.click());
+      lastPressAt = await page.$eval(shorter, (b) => { b.click(); return performance.now(); });
       await new Promise((resolve) => setTimeout(resolve, 200));
     }
     await page.waitForFunction((b) => document.querySelector(b).getAttribute('aria-disabled') === 'true',
                                {timeout: h.patience}, shorter);
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    // The message that follows the last press, before the one refused.
+    await page.waitForFunction((at) => window.said.some((s) => s.at > at), {timeout: h.patience}, lastPressAt);
     await page.evaluate(() => { window.said = []; });
     await page.$eval(shorter, (b) => b.click());
     await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    assert.deepEqual((await page.evaluate(() => window.said)).map((s) => s.text),
-                     ['Die Brennweite kann nicht kleiner werden.'], 'the note, and nothing else');
+    // Then a press that acts ("g") and its own message: the note was the only one before it.
+    await page.keyboard.press('g');
+    await page.waitForFunction(() => /Gegenstandsgröße G/.test(window.said.at(-1).text), {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text);
+    assert.equal(said.length, 2, said.join(' | '));
+    assert.equal(said[0], 'Die Brennweite kann nicht kleiner werden.', 'the note, and nothing else');
   });
 });
 
@@ -188,9 +200,11 @@ describe('the focus', () => {
       await page.waitForFunction(() => Module._optik_focus() === -1, {timeout: h.patience});
       assert.equal(await focusedName(page), 'BODY', 'no button keeps the focus');
       await key(session, 'Enter');
-      await new Promise((resolve) => setTimeout(resolve, 800));  // a press would have shown by now
+      // Then "g", whose change shows once the Enter before it has been read.
+      await page.keyboard.press('g');
+      await page.waitForFunction(() => /G 25,5 mm/.test(UTF8ToString(Module._optik_status())), {timeout: h.patience});
       assert.equal(await page.$('.optik-ending'), null, 'the program runs on');
-      assert.equal(h.difference(await canvasPicture(page), reference.first), 'equal', 'nothing changed, no ring');
+      assert.equal(h.difference(await canvasPicture(page), reference['key-g']), 'equal', 'nothing changed but by "g", no ring');
     });
   }
 
@@ -199,7 +213,11 @@ describe('the focus', () => {
     for (let i = 0; i < 10; ++i) await key(session, 'Tab');
     assert.equal(await focusedName(page), 'Vollbild');
     await key(session, 'Enter');
-    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: h.patience});
+    // The control is named anew by the page's fullscreenchange handler, which may run a moment
+    // after the element is full screen: the new name is the effect to wait for.
+    await page.waitForFunction(() => document.fullscreenElement !== null &&
+                                      document.querySelector('[aria-label="Vollbild beenden"]') !== null,
+                               {timeout: h.patience});
     assert.equal(await focusedName(page), 'Vollbild beenden', 'the control keeps the focus');
     await key(session, 'Tab', {shift: true});
     assert.equal(await focusedName(page), 'Ende', 'Shift+Tab goes on from it');

@@ -1,8 +1,11 @@
 // End to end in Firefox (Debian's firefox-esr), driven over WebDriver BiDi: for the single page
 // from file:// and the site from a loopback server, the first frame, a key and a touch tap,
 // each compared pixel for pixel with the headless render; a mouse drag of the object; a page
-// in Arabic by ?lang=ar.
+// in Arabic by ?lang=ar; the site in a frame sandboxed to scripts, and with a program changed on
+// its way.
 import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
@@ -143,4 +146,35 @@ test('the keyboard alone reaches the controls, acts with Enter and leaves the pa
   assert.equal(await focused(), 'Ende');
   await page.keyboard.press('Tab');
   assert.ok(!h.controlNames.includes(await focused()), 'Tab leaves the last button');
+});
+
+test('the site in <iframe sandbox="allow-scripts"> starts as headless', async (t) => {
+  const framing = await h.serve(join(h.dist, 'site'), {'/frame.html': '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8">' +
+    '<title>Kurs</title></head><body style="margin:0"><iframe src="index.html" sandbox="allow-scripts" width="800" height="600" ' +
+    'style="border:0;display:block" title="optikbank"></iframe></body></html>'}, null);
+  t.after(() => framing.close());
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  await page.setViewport({width: h.pageW, height: h.pageH, deviceScaleFactor: 1});
+  await page.goto(`${framing.origin}/frame.html`);
+  const frame = await (await page.waitForSelector('iframe')).contentFrame();
+  await waitForFrames(frame, 1);
+  assert.equal(await frame.evaluate(() => self.origin), 'null', 'an opaque origin');
+  await expectShown(page, reference.first, 'first frame');
+  assert.ok(framing.requests.includes('/optikbank-program.js'), 'the program came as a script');
+});
+
+test('the site with one byte of its program changed on its way is refused as damaged', async (t) => {
+  const folder = mkdtempSync(join(tmpdir(), 'optik-firefox-site-'));
+  t.after(() => rmSync(folder, {recursive: true, force: true}));
+  cpSync(join(h.dist, 'site'), folder, {recursive: true});
+  writeFileSync(join(folder, 'optikbank.wasm'), h.alteredProgram(readFileSync(join(folder, 'optikbank.wasm'))));
+  const altered = await h.serve(folder);
+  t.after(() => altered.close());
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  await page.goto(`${altered.origin}/index.html`);
+  await page.waitForSelector('#optik-start.optik-failed', {timeout: h.patience});
+  assert.equal(await page.$eval('#optik-start', (e) => e.dataset.cause), 'damaged');
+  assert.equal(await frames(page), 0, 'the changed program ran');
 });

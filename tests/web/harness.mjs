@@ -5,7 +5,7 @@ import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync} from 'node:f
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
-import {inflateSync} from 'node:zlib';
+import {deflateRawSync, inflateRawSync, inflateSync} from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
 
@@ -195,6 +195,39 @@ export function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
 }
 
+// The program (a wasm file's bytes, or the site's deflated file) with one byte of its data
+// changed, in the form it came in: still a valid program, so that only its hash tells.
+export function alteredProgram(file) {
+  const plain = file[0] === 0 && file[1] === 0x61 && file[2] === 0x73 && file[3] === 0x6d;
+  if (!plain) return deflateRawSync(alteredWasm(inflateRawSync(file)), {level: 9});
+  return alteredWasm(file);
+}
+
+function alteredWasm(wasm) {
+  const bytes = Buffer.from(wasm);
+  const leb = (at) => {
+    let value = 0, shift = 0, byte;
+    do { byte = bytes[at++]; value |= (byte & 0x7f) << shift; shift += 7; } while (byte & 0x80);
+    return [value, at];
+  };
+  for (let at = 8; at < bytes.length;) {
+    const id = bytes[at];
+    const [size, body] = leb(at + 1);
+    if (id === 11) {
+      // The first segment: its flags (0: active, memory 0), its offset (i32.const n, end), its size.
+      let [, next] = leb(body);
+      if (bytes[next] !== 0 || bytes[next + 1] !== 0x41) throw new Error('the first data segment is not at a constant offset');
+      [, next] = leb(next + 2);
+      if (bytes[next] !== 0x0b) throw new Error('the first data segment\'s offset is no constant');
+      const [length, data] = leb(next + 1);
+      bytes[data + (length >> 1)] ^= 0x01;
+      return bytes;
+    }
+    at = body + size;
+  }
+  throw new Error('the program has no data section');
+}
+
 // --- the site on a loopback server ----------------------------------------------------------
 
 // Both outputs of the web build: the single page opened from disk, and the site from the
@@ -206,7 +239,16 @@ export function outputs(getOrigin) {
   ];
 }
 
-export const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+// A server's own strict policy over the site: nothing but its own files, its inline styles by
+// their hashes (as the page's own policy names them) and the empty icon until it has started.
+const siteStyles = (() => {
+  try {
+    return readFileSync(join(dist, 'site', 'index.html'), 'utf8').match(/style-src [^;"]*/)[0];
+  } catch {
+    return "style-src 'self'";
+  }
+})();
+export const strictPolicy = `default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; ${siteStyles}; img-src 'self' data:`;
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',

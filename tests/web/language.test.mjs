@@ -1,5 +1,6 @@
-// The page's language in Chromium: ?lang= (and what is remembered) chooses it for the picture
-// and the page's own texts; the language menu beside the fullscreen control, by keyboard alone
+// The page's language in Chromium: ?lang= (for that visit) or what the language menu remembered
+// chooses it for the picture and the page's own texts, by the rule and the table of cases the
+// desktop and Windows programs read their remembered file with; the language menu beside the fullscreen control, by keyboard alone
 // and by touch; lang and dir for right-to-left languages without moving the picture; axe-core
 // with the menu open and closed; a refusal said in the page's language.
 import assert from 'node:assert/strict';
@@ -116,39 +117,67 @@ describe('choosing by the address', () => {
       assert.equal(h.difference(await shot(page), reference[`first-${code}`]), 'equal');
       const state = await pageState(page);
       assert.equal(state.lang, code);
-      assert.equal(state.stored, code, 'remembered');
+      assert.equal(state.stored, null, 'not remembered: the address is for this visit');
       assert.ok(state.status.includes(` ${imageSize[code]} `), `the program speaks in it: ${state.status}`);
       assert.deepEqual(problems, []);
     });
   }
 
-  test('an unknown ?lang= is German, and is not remembered over an earlier choice', async (t) => {
+  test('an unknown ?lang= is German, and leaves the menu\'s earlier choice remembered', async (t) => {
     const {page} = await newPage(t);
     await open(page, single('?lang=xx'));
     assert.equal(h.difference(await shot(page), reference.first), 'equal');
     const state = await pageState(page);
     assert.deepEqual({...state, status: undefined}, {lang: 'de', dir: null, search: '?lang=xx', stored: null, status: undefined});
     assert.ok(state.status.includes(' 16,8 '));
-    await open(page, single('?lang=pl'));
+    await page.evaluate(() => localStorage.setItem('optikbank.language', 'pl'));
     await open(page, single('?lang=de-ch-x'));
     assert.equal((await pageState(page)).lang, 'de', 'German: "de-ch-x" names German');
-    for (const unknown of ['english', '%E0%A4%A', 't', 'tr%5F']) {
+    for (const unknown of ['english', '%E0%A4%A', 't', 'tr%5F', `tr${'_'.repeat(64)}`]) {
       await open(page, single(`?lang=${unknown}`));
       assert.equal((await pageState(page)).lang, 'de', unknown);
       assert.equal(await page.$eval('.optik-fullscreen', (b) => b.getAttribute('aria-label')), 'Vollbild', unknown);
     }
-    assert.equal((await pageState(page)).stored, 'de', 'the last language chosen stays remembered');
+    assert.equal((await pageState(page)).stored, 'pl', 'the menu\'s choice stays remembered');
+    await open(page, single());
+    assert.equal((await pageState(page)).lang, 'pl');
   });
 
-  test('the remembered choice survives a reload without ?lang, on both outputs', async (t) => {
+  // On a shared class device the next pupil opens the plain address after the last one's ?lang=.
+  test('?lang= is for that visit: the plain address after ?lang=tr is German, on both outputs', async (t) => {
     for (const url of [single, site]) {
       const {page} = await newPage(t);
-      await open(page, url('?lang=ru'));
+      await open(page, url('?lang=tr'));
+      assert.equal((await pageState(page)).lang, 'tr');
       await open(page, url());
-      assert.equal(h.difference(await shot(page), reference['first-ru']), 'equal');
-      assert.equal((await pageState(page)).lang, 'ru');
-      assert.equal(await page.$eval('#optik-text-2', (e) => e.textContent), translated('ru', 'control.info'));
+      assert.equal(h.difference(await shot(page), reference.first), 'equal');
+      assert.deepEqual({...(await pageState(page)), status: undefined},
+                       {lang: 'de', dir: null, search: '', stored: null, status: undefined});
     }
+  });
+
+  // The table the desktop's and Windows' tests read their remembered file by; the browser's
+  // storage holds text, so the file's bytes are read as UTF-8 first.
+  test('what is remembered is read by the shared rule: every case of its table', async (t) => {
+    const table = readFileSync(new URL('../support/language-file-cases.txt', import.meta.url), 'utf8');
+    const cases = table.split('\n').filter((line) => line && !line.startsWith('#')).map((line) => {
+      const [code, escaped, about] = line.split('\t');
+      const bytes = Buffer.from(escaped.replace(/\\(x[0-9A-Fa-f]{2}|.)/g, (all, e) =>
+        e[0] === 'x' ? String.fromCharCode(parseInt(e.slice(1), 16))
+          : ({n: '\n', r: '\r', t: '\t'})[e] ?? e), 'latin1');
+      return {code, about, text: new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes)};
+    });
+    assert.ok(cases.length >= 20);
+    const {page, problems} = await newPage(t);
+    await open(page, single());
+    const read = await page.evaluate((all) => all.map((c) => (optikLanguageOf(c.text) ?? {code: 'de'}).code), cases);
+    assert.deepEqual(read.map((code, k) => `${cases[k].about}: ${code}`), cases.map((c) => `${c.about}: ${c.code}`));
+    // One of them through the storage itself: the plain address then opens in it.
+    await page.evaluate(() => localStorage.setItem('optikbank.language', '\uFEFF\nFA_ir\r\n'));
+    await open(page, single());
+    assert.equal(h.difference(await shot(page), reference['first-fa']), 'equal');
+    assert.equal((await pageState(page)).lang, 'fa');
+    assert.deepEqual(problems, []);
   });
 
   test('without storage (refused) ?lang= still chooses, and the page is German without it', async (t) => {
@@ -291,6 +320,9 @@ describe('the language menu', () => {
     assert.equal(await page.$eval('.optik-language-button', (b) => b.getAttribute('aria-label')),
                  `${translated('pl', 'page.language')} / Language`);
     assert.deepEqual(await axeViolations(page), [], 'axe with the menu closed');
+    // The menu's choice is remembered: the plain address opens in it.
+    await open(page, single());
+    assert.equal((await pageState(page)).lang, 'pl', 'remembered');
     assert.deepEqual(problems, []);
   });
 
@@ -314,6 +346,9 @@ describe('the language menu', () => {
     await waitForFrames(page);
     assert.equal((await pageState(page)).lang, 'ru');
     assert.equal(h.difference(await shot(page), reference['first-ru'], {left: 100}), 'equal');
+    await open(page, site());
+    const state = await pageState(page);
+    assert.deepEqual([state.lang, state.stored], ['ru', 'ru'], 'remembered');
   });
 
   test('over the picture it rests with the fullscreen control and shows with it; axe finds nothing with it closed', async (t) => {

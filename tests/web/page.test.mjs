@@ -18,12 +18,14 @@ const reference = h.loadReferences();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const loadingText = 'optikbank wird geladen …';
+const {pageW, pageH} = h;
 const failureTitle = 'optikbank kann nicht starten';
 // Failures must show within this time (the machine may be busy with other tests).
 const failureMs = 5000;
 
 let browser;
 const site = join(h.dist, 'site');
+const wasm = readFileSync(join(site, 'optikbank.wasm'));
 
 before(async () => {
   browser = await h.launchChromium('chromium-page');
@@ -38,8 +40,9 @@ const types = {
 };
 
 // A static server over root whose answers a test may change: answer(path, body) returns
-// {status, body, headers, firstBytes, pauseMs} or nothing for the file as it is; firstBytes
-// of the body are sent, then the rest after pauseMs (a slow school network).
+// {status, body, headers, firstBytes, pauseMs, until} or nothing for the file as it is;
+// firstBytes of the body are sent, then the rest after pauseMs (a slow school network); with
+// until (a promise), the whole body once it has settled.
 function server(root, answer = () => null) {
   const sockets = new Set();
   const made = createServer((request, response) => {
@@ -52,6 +55,7 @@ function server(root, answer = () => null) {
     response.writeHead(status, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
                                 'Cache-Control': 'no-store', ...(changed.headers ?? {})});
     if (!body || status !== 200) { response.end(); return; }
+    if (changed.until) { changed.until.then(() => response.end(body)); return; }
     if (!changed.pauseMs) { response.end(body); return; }
     response.write(body.subarray(0, changed.firstBytes));
     setTimeout(() => response.end(body.subarray(changed.firstBytes)), changed.pauseMs);
@@ -62,6 +66,17 @@ function server(root, answer = () => null) {
     close: () => new Promise((done) => { for (const s of sockets) s.destroy(); made.close(done); }),
   })));
 }
+
+// Until condition() holds, checked every 20 ms; at most the patience.
+const until = (condition, what) => new Promise((resolve, reject) => {
+  const begun = Date.now();
+  const check = setInterval(() => {
+    if (condition()) resolve();
+    else if (Date.now() - begun > h.patience) reject(new Error(`never: ${what}`));
+    else return;
+    clearInterval(check);
+  }, 20);
+});
 
 async function newPage(t, {width = 800, height = 600} = {}) {
   const context = await browser.createBrowserContext();
@@ -127,8 +142,40 @@ describe('the start', () => {
     }
   });
 
+  test('the site asks for its files side by side, paints its message before any has come, and fetches each once', async (t) => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const held = ['/optikbank.js', '/optikbank.wasm', '/optikbank.css', '/start-check.js'];
+    // The service worker, which fetches the site's files once more to keep them, waits to the end.
+    let ended;
+    const end = new Promise((resolve) => { ended = resolve; });
+    const asked = [];
+    const slow = await server(site, (path) => {
+      asked.push(path);
+      return held.includes(path) ? {until: released} : path === '/sw.js' ? {until: end} : null;
+    });
+    t.after(() => { release(); ended(); return slow.close(); });
+    const page = await newPage(t);
+    const loaded = page.goto(`${slow.origin}/index.html`);
+    // Every one asked for while none has come: none waits for another.
+    await page.waitForFunction((s) => document.getElementById('optik-start')?.textContent === s,
+                               {timeout: h.patience}, loadingText);
+    await until(() => held.every((path) => asked.includes(path)), 'every file asked for');
+    // The message on the page's own background (without its styles the page would be white).
+    const lit = await litPixels(page);
+    assert.ok(lit > 200 && lit < pageW * pageH / 20, `the message is on the screen, styled: ${lit} pixels lit`);
+    assert.deepEqual(asked.filter((path) => /icon|manifest/.test(path)), [], 'icons or manifests before the program');
+    release();
+    await loaded;
+    await waitForFrames(page);
+    assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal',
+                 'the first frame, unchanged');
+    for (const path of held) assert.equal(asked.filter((p) => p === path).length, 1, `${path} asked for once`);
+    await until(() => asked.includes('/icon-192.png'), 'the icon asked for once the first frame is shown');
+    assert.equal(await page.$eval('link[rel=manifest]', (e) => e.getAttribute('href')), 'manifest.webmanifest');
+  });
+
   // How each failure is brought about, and what the message must say.
-  const wasm = readFileSync(join(site, 'optikbank.wasm'));
   const failures = [
     {what: 'the wasm file missing', path: '/index.html', answer: (p) => p === '/optikbank.wasm' ? {status: 404} : null,
      cause: 'unreachable', says: /optikbank\.wasm fehlt/},
@@ -261,6 +308,149 @@ describe('the pages\' own policy', () => {
       assert.equal(injected, false, `${url}: an injected inline script is refused`);
     }
   });
+});
+
+// --- where schools put it ----------------------------------------------------------------------
+
+describe('where schools put it', () => {
+  // The page checks its program's bytes against the build's hash before it runs them, with the
+  // browser's digest or, where the page has none (a site over plain http), its own.
+  for (const [what, altered, digest] of [['the program as built, without the browser\'s digest', false, 'own'],
+                                         ['one byte of the program changed on its way', true, 'browser'],
+                                         ['one byte changed, without the browser\'s digest', true, 'own']]) {
+    test(`the site's first visit, ${what}: ${altered ? 'refused as damaged' : 'it runs'}`, async (t) => {
+      const changed = h.alteredProgram(wasm);
+      const serving = await server(site, (path) => altered && path === '/optikbank.wasm' ? {body: changed} : null);
+      t.after(() => serving.close());
+      const page = await newPage(t);
+      if (digest === 'own') {
+        await page.evaluateOnNewDocument(() => {
+          Object.defineProperty(Crypto.prototype, 'subtle', {configurable: true, get: () => undefined});
+        });
+      }
+      await page.goto(`${serving.origin}/index.html`);
+      if (!altered) {
+        await waitForFrames(page);
+        assert.equal(await page.evaluate(() => crypto.subtle), undefined, 'the page had no digest of the browser');
+        assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal');
+        return;
+      }
+      await page.waitForSelector('#optik-start.optik-failed', {timeout: failureMs});
+      const shown = await page.$eval('#optik-start', (e) => ({cause: e.dataset.cause, text: e.textContent}));
+      assert.equal(shown.cause, 'damaged');
+      assert.match(shown.text, /beschädigt/);
+      assert.equal(await page.evaluate(() => document.querySelector('canvas.optik-picture')?.dataset.frames ?? null),
+                   null, 'the changed program ran');
+    });
+  }
+
+  // A learning platform's frame that may run scripts and nothing else has an opaque origin: the
+  // site then loads its program as a script (optikbank-program.js).
+  const framing = (src, sandbox) => Buffer.from(
+    '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Kurs</title></head><body style="margin:0">' +
+    `<iframe src="${src}" sandbox="${sandbox}" width="800" height="600" style="border:0" title="optikbank"></iframe></body></html>`);
+
+  async function framed(t, pagePath, sandbox, answer = () => null) {
+    const requested = [];
+    const content = await server(h.dist, (path) => { requested.push(path); return answer(path); });
+    t.after(() => content.close());
+    const platform = await server(h.dist, (path) => path === '/frame.html'
+      ? {body: framing(`${content.origin}${pagePath}`, sandbox)} : null);
+    t.after(() => platform.close());
+    const page = await newPage(t);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${platform.origin}/frame.html`);
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    return {page, frame, requested, errors};
+  }
+
+  const pagePicture = (frame) => frame.evaluate(() => {
+    const c = optikPage.pageCanvas;
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+
+  for (const [pagePath, sandbox] of [['/site/index.html', 'allow-scripts'],
+                                     ['/site/index.html', 'allow-scripts allow-same-origin'],
+                                     ['/optikbank.html', 'allow-scripts']]) {
+    test(`${pagePath} in <iframe sandbox="${sandbox}"> starts and acts`, async (t) => {
+      const {page, frame, requested, errors} = await framed(t, pagePath, sandbox);
+      await frame.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1, {timeout: h.patience});
+      assert.equal(await frame.evaluate(() => self.origin === 'null'), !sandbox.includes('allow-same-origin'));
+      assert.equal(h.difference(h.fromRgba(h.pageW, h.pageH, await pagePicture(frame)), reference.first), 'equal');
+      await frame.evaluate(() => window.focus());
+      await page.keyboard.press('g');
+      await frame.waitForFunction(() => +document.querySelector('canvas').dataset.frames >= 2, {timeout: h.patience});
+      assert.equal(h.difference(h.fromRgba(h.pageW, h.pageH, await pagePicture(frame)), reference['key-g']), 'equal');
+      if (pagePath.startsWith('/site/')) {
+        const opaque = !sandbox.includes('allow-same-origin');
+        assert.equal(requested.includes('/site/optikbank-program.js'), opaque, 'the program as a script');
+        // The page's preload asks for the file in every frame; only a page of its own origin
+        // can read the answer.
+        if (!opaque) assert.ok(requested.includes('/site/optikbank.wasm'), 'the program file');
+      }
+      assert.deepEqual(errors, []);
+    });
+  }
+
+  for (const [code, says] of [['de', /abgeschirmten Rahmen[^]*allow-same-origin/], ['en', /sandboxed frame[^]*allow-same-origin/],
+                              ['ar', /إطار معزول[^]*allow-same-origin/]]) {
+    test(`a sandboxed frame whose program script is missing says why in its language (${code}), within seconds`, async (t) => {
+      const {frame} = await framed(t, `/site/index.html?lang=${code}`, 'allow-scripts',
+                                   (path) => path === '/site/optikbank-program.js' ? {status: 404} : null);
+      await frame.waitForSelector('#optik-start.optik-failed', {timeout: failureMs});
+      const shown = await frame.$eval('#optik-start', (e) => ({cause: e.dataset.cause, text: e.textContent,
+                                                                role: e.getAttribute('role'), lang: document.documentElement.lang}));
+      assert.equal(shown.cause, 'sandboxed');
+      assert.equal(shown.role, 'alert');
+      assert.equal(shown.lang, code);
+      assert.match(shown.text, says);
+    });
+  }
+
+  // A server whose policy forbids the page's own scripts: none runs, so the page's static text
+  // must say why and what policy it needs.
+  const note = (page) => page.evaluate(() => {
+    const shown = document.getElementById('optik-no-code');
+    const box = shown?.getBoundingClientRect();
+    return shown && {text: shown.textContent, seen: box.width > 0 && box.height > 0 && getComputedStyle(shown).visibility === 'visible',
+                     ran: typeof optikPage !== 'undefined' || typeof optikLanguage !== 'undefined'};
+  });
+  for (const [path, policy, names] of [
+    ['/optikbank.html', "script-src 'self'", /script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'/],
+    ['/optikbank.html', "default-src 'none'", /script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'/],
+    ['/optikbank.html', h.strictPolicy, /script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'/],
+    ['/site/index.html', "default-src 'none'", /default-src 'self'; script-src 'self' 'wasm-unsafe-eval'/]]) {
+    test(`${path} under the server's policy ${policy} says why it cannot start, without a script`, async (t) => {
+      const strict = await server(h.dist, () => ({headers: {'Content-Security-Policy': policy}}));
+      t.after(() => strict.close());
+      const page = await newPage(t);
+      await page.goto(`${strict.origin}${path}`);  // until the page's load event
+      const shown = await note(page);
+      assert.ok(shown, 'the page has no word on why');
+      assert.equal(shown.ran, false, 'a script of the page ran');
+      assert.equal(shown.seen, true, 'the word is not on the screen');
+      assert.match(shown.text, /Content-Security-Policy/);
+      assert.match(shown.text, names);
+      assert.ok(await litPixels(page) > 1000, 'the word is on the screen');
+      assert.deepEqual(await axeViolations(page), []);
+    });
+  }
+
+  // The policy the word names for each page lets it start, and the start removes the word.
+  for (const [path, policy] of [['/optikbank.html', "script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'"],
+                                ['/optikbank.html', null],
+                                ['/site/index.html', "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"]]) {
+    test(`${path} under ${policy ?? 'no server policy'} starts and removes the word`, async (t) => {
+      const serving = await server(h.dist, () => policy ? {headers: {'Content-Security-Policy': policy}} : null);
+      t.after(() => serving.close());
+      const page = await newPage(t);
+      await page.goto(`${serving.origin}${path}`);
+      await waitForFrames(page);
+      assert.equal(await page.$('#optik-no-code'), null);
+      assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), reference.first), 'equal');
+    });
+  }
 });
 
 // --- the fullscreen control ----------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // Cache-Control, as most school and platform servers send), a second build deployed over the
 // first reaches an installed browser after one restart, whole: the new cache holds the second
 // build's files, not the first build's ones that the browser's HTTP cache still holds as fresh,
-// and the page runs the second build's script.
+// and the page runs the second build's script. The site keeps and deletes only its own caches:
+// another application's on the same server and a second copy of the site at another path
+// keep theirs; a new build waits while a second tab of the site runs.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync, readdirSync,
         existsSync} from 'node:fs';
@@ -21,7 +23,7 @@ h.requireOutputs();
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.svg': 'image/svg+xml',
+  '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
 // A static server as a school's would be: Last-Modified from the file, 304 for an unchanged
@@ -54,17 +56,19 @@ function plainServer(root) {
 }
 
 // The second build: another script (it marks the page), another wasm file (a custom section
-// more) and so another cache name and other hashes in its worker, as the build writes them.
+// more) and so another program hash in the script, another cache name and other hashes in its
+// worker, as the build writes them.
 function secondBuild(folder) {
-  const script = join(folder, 'optikbank.js');
-  writeFileSync(script, readFileSync(script, 'utf8') + '\nself.optikSecondBuild = true;\n');
+  const sha256 = (file) => createHash('sha256').update(readFileSync(join(folder, file))).digest('hex');
   const wasm = join(folder, 'optikbank.wasm');
   const name = Buffer.from('optik-second');
   writeFileSync(wasm, Buffer.concat([readFileSync(wasm), Buffer.from([0, name.length + 1, name.length]), name]));
+  const script = join(folder, 'optikbank.js');
+  writeFileSync(script, readFileSync(script, 'utf8').replace(/sha256:[0-9a-f]{64}/, `sha256:${sha256('optikbank.wasm')}`) +
+                        '\nself.optikSecondBuild = true;\n');
   const worker = join(folder, 'sw.js');
-  const sha256 = (file) => createHash('sha256').update(readFileSync(join(folder, file))).digest('hex');
   writeFileSync(worker, readFileSync(worker, 'utf8')
-    .replace(/'optikbank-[0-9a-f]+'/, "'optikbank-second'")
+    .replace(/const version = '[0-9a-f]+'/, "const version = 'second'")
     .replace(/'([^']+)': '[0-9a-f]{64}'/g, (line, file) => `'${file}': '${sha256(file)}'`));
 }
 
@@ -89,6 +93,9 @@ const launch = (profile) => puppeteer.launch({
   defaultViewport: {width: 800, height: 600},
 });
 
+// The name of the site's cache of a build, for the copy of the site in the folder at url.
+const siteCache = (url, version) => `optikbank ${url}/ ${version}`;
+
 async function visit(browser, origin) {
   const page = await browser.newPage();
   await page.goto(`${origin}/index.html`);
@@ -101,8 +108,9 @@ async function visit(browser, origin) {
 const cachedBuilds = (page) => page.evaluate(async () => {
   const found = {};
   for (const name of await caches.keys()) {
-    const script = await (await caches.open(name)).match('optikbank.js', {ignoreSearch: true});
-    found[name] = script ? (await script.text()).includes('optikSecondBuild') : null;
+    const cache = await caches.open(name);
+    const script = (await cache.keys()).find((request) => request.url.endsWith('/optikbank.js'));
+    found[name] = script ? (await (await cache.match(script)).text()).includes('optikSecondBuild') : null;
   }
   return found;
 });
@@ -134,12 +142,12 @@ test('a second build deployed over the first is shown, whole, after one restart'
   page = await visit(browser, server.origin);
   assert.equal(await page.evaluate(() => self.optikSecondBuild ?? false), false,
                'the running page changed its build');
-  await page.waitForFunction(async () => {
+  await page.waitForFunction(async (name) => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update().catch(() => {});
-    return (await caches.keys()).includes('optikbank-second') && registration.installing === null;
-  }, {timeout: h.patience, polling: 200});
-  assert.equal((await cachedBuilds(page))['optikbank-second'], true,
+    return (await caches.keys()).includes(name) && registration.installing === null;
+  }, {timeout: h.patience, polling: 200}, siteCache(server.origin, 'second'));
+  assert.equal((await cachedBuilds(page))[siteCache(server.origin, 'second')], true,
                'the new cache holds the first build\'s script');
   await browser.close();
 
@@ -148,25 +156,36 @@ test('a second build deployed over the first is shown, whole, after one restart'
   t.after(() => browser.close());
   page = await visit(browser, server.origin);
   assert.equal(await page.evaluate(() => self.optikSecondBuild ?? false), true, 'the page runs the first build');
-  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+  assert.deepEqual(await cachedBuilds(page), {[siteCache(server.origin, 'second')]: true});
 });
 
-// A first build installed and running, and the second prepared beside it.
-async function installedFirst(t, name) {
+// The second build prepared, the first deployed a month ago as the live site, its server and
+// a browser with a profile of its own, which has not yet visited it.
+async function prepared(t, name) {
   const work = mkdtempSync(join(tmpdir(), 'optik-site-update-'));
   t.after(() => rmSync(work, {recursive: true, force: true}));
   const second = join(work, 'second');
   cpSync(join(h.dist, 'site'), second, {recursive: true});
   secondBuild(second);
   const live = join(work, 'live');
-  deploy(join(h.dist, 'site'), live, new Date(Date.now() - 30 * 24 * 3600 * 1000));
+  deploy(join(h.dist, 'site'), live, monthAgo());
   const server = await plainServer(live);
   t.after(() => server.close());
   const browser = await launch(h.freshProfile(name));
   t.after(() => browser.close());
-  const page = await visit(browser, server.origin);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: h.patience});
-  return {second, live, server, page};
+  return {second, live, server, browser};
+}
+
+const monthAgo = () => new Date(Date.now() - 30 * 24 * 3600 * 1000);
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                                  {timeout: h.patience});
+
+// A first build installed and running, and the second prepared beside it.
+async function installedFirst(t, name) {
+  const ready = await prepared(t, name);
+  const page = await visit(ready.browser, ready.server.origin);
+  await controlled(page);
+  return {...ready, page};
 }
 
 const runsSecond = (page) => page.evaluate(() => self.optikSecondBuild ?? false);
@@ -205,7 +224,7 @@ const updateSettled = async (page) => {
 };
 
 test('a reload once the new build has been found shows it, whole, in the same running browser', async (t) => {
-  const {second, live, page} = await installedFirst(t, 'chromium-reload');
+  const {second, live, server, page} = await installedFirst(t, 'chromium-reload');
   deploy(second, live, new Date());
   await reloadToFrame(page);  // finds the new build; the page still runs the first
   assert.equal(await runsSecond(page), false, 'the found build ran before it was whole');
@@ -213,14 +232,14 @@ test('a reload once the new build has been found shows it, whole, in the same ru
                              {timeout: h.patience, polling: 200});
   await reloadToFrame(page);  // one reload: the new worker takes over at the start of the page
   assert.equal(await runsSecond(page), true, 'the reload still runs the first build');
-  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+  assert.deepEqual(await cachedBuilds(page), {[siteCache(server.origin, 'second')]: true});
   const before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
   await page.keyboard.press('g');
   await page.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n, {timeout: h.patience}, before);
 });
 
 test('a half-copied deployment (new worker and script, old wasm) is refused: the old build runs, nothing mixed is kept', async (t) => {
-  const {second, live, page} = await installedFirst(t, 'chromium-half');
+  const {second, live, server, page} = await installedFirst(t, 'chromium-half');
   const firstCache = Object.keys(await cachedBuilds(page));
   deployFiles(second, live, ['sw.js', 'optikbank.js', 'index.html'], new Date());
   await reloadToFrame(page);
@@ -244,5 +263,127 @@ test('a half-copied deployment (new worker and script, old wasm) is refused: the
   }, {timeout: h.patience, polling: 300});
   await reloadToFrame(page);
   assert.equal(await runsSecond(page), true);
-  assert.deepEqual(await cachedBuilds(page), {'optikbank-second': true});
+  assert.deepEqual(await cachedBuilds(page), {[siteCache(server.origin, 'second')]: true});
+});
+
+// --- the site's neighbours on its server -------------------------------------------------------
+
+// The first build's version, as its worker names it.
+const firstVersion = /const version = '([0-9a-f]+)'/.exec(readFileSync(join(h.dist, 'site', 'sw.js'), 'utf8'))[1];
+const siteFiles = Object.keys(JSON.parse(`{${/const files = \{([^}]*)\}/.exec(
+  readFileSync(join(h.dist, 'site', 'sw.js'), 'utf8'))[1].replace(/'/g, '"')}}`));
+
+// Each cache's names of what it holds, by the path of their URLs.
+const cachedPaths = (page) => page.evaluate(async () => {
+  const found = {};
+  for (const name of await caches.keys())
+    found[name] = (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname).sort();
+  return found;
+});
+
+const until = (page, condition, ...values) => page.waitForFunction(condition, {timeout: h.patience, polling: 200}, ...values);
+const waitingFound = (page) => until(page, async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update().catch(() => {});
+  return registration.waiting !== null;
+});
+
+test('another application\'s cache and another copy\'s earlier cache survive the site\'s first run and an update', async (t) => {
+  const {second, live, server, browser} = await prepared(t, 'chromium-neighbours');
+  // Before the site's first run, from a file of the server that no worker answers: another
+  // application's cache (holding a file of the site's own folder, even), and the caches that
+  // earlier builds of the site named by their version only, one of this copy, one of a copy
+  // in the folder andere/.
+  const neighbour = await browser.newPage();
+  await neighbour.goto(`${server.origin}/LICENSE.txt`);
+  await neighbour.evaluate(async () => {
+    const put = async (name, paths) => {
+      const cache = await caches.open(name);
+      for (const path of paths) await cache.put(path, new Response(`${name} ${path}`));
+    };
+    await put('other-app-v1', ['/data.json', '/other/index.html']);
+    await put('optikbank-0123456789abcdef', ['/', '/index.html', '/optikbank.wasm']);
+    await put('optikbank-fedcba9876543210', ['/andere/', '/andere/index.html']);
+  });
+  await neighbour.close();
+  const kept = {'other-app-v1': ['/data.json', '/other/index.html'],
+                'optikbank-fedcba9876543210': ['/andere/', '/andere/index.html']};
+  const own = (version, paths) => ({[siteCache(server.origin, version)]: paths});
+  const sitePaths = ['/', ...siteFiles.map((name) => `/${name}`)].sort();
+
+  const page = await visit(browser, server.origin);
+  await controlled(page);
+  assert.deepEqual(await cachedPaths(page), {...kept, ...own(firstVersion, sitePaths)},
+                   'the first run deleted a cache not its own, or kept its earlier one');
+  assert.equal(await page.evaluate(async () => (await (await caches.open('other-app-v1')).match('/data.json')).text()),
+               'other-app-v1 /data.json');
+
+  deploy(second, live, new Date());
+  await reloadToFrame(page);
+  await waitingFound(page);
+  await reloadToFrame(page);
+  assert.equal(await runsSecond(page), true);
+  assert.deepEqual(await cachedPaths(page), {...kept, ...own('second', sitePaths)},
+                   'the update deleted a cache not its own, or kept the first build');
+});
+
+test('two copies of the site at two paths of one server, one inside the other, keep each other\'s caches', async (t) => {
+  const {second, live, server, browser} = await prepared(t, 'chromium-copies');
+  // The class copy in klasse/, the teacher's test copy in klasse/probe/: the same build.
+  const classCopy = join(live, 'klasse');
+  const testCopy = join(classCopy, 'probe');
+  deploy(join(h.dist, 'site'), classCopy, monthAgo());
+  deploy(join(h.dist, 'site'), testCopy, monthAgo());
+  const classUrl = `${server.origin}/klasse`;
+  const testUrl = `${server.origin}/klasse/probe`;
+  const ownWorker = (page, url) => until(page, (script) => navigator.serviceWorker.controller?.scriptURL === script,
+                                         `${url}/sw.js`);
+  const classPage = await visit(browser, classUrl);
+  await ownWorker(classPage, classUrl);
+  const testPage = await visit(browser, testUrl);
+  await ownWorker(testPage, testUrl);
+  const both = (testVersion, testSecond) => ({[siteCache(classUrl, firstVersion)]: false,
+                                              [siteCache(testUrl, testVersion)]: testSecond});
+  assert.deepEqual(await cachedBuilds(testPage), both(firstVersion, false), 'each copy has its own cache');
+
+  // The test copy updated, while the class copy runs in another tab: the test copy's one page
+  // takes it at its reload; the class copy's cache stays whole, and its page runs on from it.
+  deploy(second, testCopy, new Date());
+  await reloadToFrame(testPage);
+  await waitingFound(testPage);
+  await reloadToFrame(testPage);
+  assert.equal(await runsSecond(testPage), true, 'the test copy runs its second build');
+  assert.deepEqual(await cachedBuilds(classPage), both('second', true));
+  const classPaths = (await cachedPaths(classPage))[siteCache(classUrl, firstVersion)];
+  assert.deepEqual(classPaths, ['/klasse/', ...siteFiles.map((name) => `/klasse/${name}`)].sort());
+  await reloadToFrame(classPage);
+  assert.equal(await runsSecond(classPage), false, 'the class copy runs its own build');
+});
+
+test('a new build waits while a second tab of the site runs, and takes over when the one page left reloads', async (t) => {
+  const {second, live, server, browser, page} = await installedFirst(t, 'chromium-tabs');
+  deploy(second, live, new Date());
+  await reloadToFrame(page);
+  await waitingFound(page);
+  const stillWaiting = (shown) => shown.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+
+  // A second tab opens the site: it runs the first build beside the first tab, and so does a
+  // reload of either while both are open.
+  const other = await visit(browser, server.origin);
+  assert.equal(await runsSecond(other), false, 'the second tab took the new build over the first tab');
+  assert.equal(await stillWaiting(other), true, 'the new worker took over under two tabs');
+  await reloadToFrame(page);
+  assert.equal(await runsSecond(page), false, 'a reload under two tabs took the new build');
+  await reloadToFrame(other);
+  assert.equal(await runsSecond(other), false, 'a reload under two tabs took the new build');
+  assert.equal(await stillWaiting(page), true);
+  const before = +(await other.evaluate(() => document.querySelector('canvas').dataset.frames));
+  await other.keyboard.press('g');
+  await other.waitForFunction((n) => +document.querySelector('canvas').dataset.frames > n, {timeout: h.patience}, before);
+
+  // One page left: its reload takes the new build.
+  await other.close();
+  await reloadToFrame(page);
+  assert.equal(await runsSecond(page), true, 'the one page left still runs the first build after its reload');
+  assert.deepEqual(await cachedBuilds(page), {[siteCache(server.origin, 'second')]: true});
 });

@@ -4,6 +4,11 @@
 // shows the control.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/windows/UiaProvider.h"
 
 namespace {
@@ -66,6 +71,67 @@ TEST(UiaProviderTest, ControlsRectangleIsWhereTheWindowShowsIt)
         EXPECT_EQ(rect.width, c.expected.width) << c.what;
         EXPECT_EQ(rect.height, c.expected.height) << c.what;
     }
+}
+
+// A client may keep a node after the window's tree is gone: the node counts its references,
+// stays whole until the last is let go of, and then answers "not available" to everything.
+TEST(UiaProviderTest, NodesCountTheirReferencesAndOutliveTheTreeAsNotAvailable)
+{
+    auto mirror = std::make_shared<AccessibleMirror>();
+    auto tree = std::make_unique<UiaTree>(mirror, [] { return PagePlacement{}; });
+    IRawElementProviderSimple* root = tree->rootProvider();
+    ASSERT_NE(root, nullptr);
+    IRawElementProviderFragment* fragment = nullptr;
+    ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)), S_OK);
+    IRawElementProviderFragment* heading = nullptr;
+    ASSERT_EQ(fragment->Navigate(NavigateDirection_FirstChild, &heading), S_OK);
+    ASSERT_NE(heading, nullptr);
+    IRawElementProviderFragment* button = nullptr;
+    ASSERT_EQ(heading->Navigate(NavigateDirection_NextSibling, &button), S_OK);
+    ASSERT_NE(button, nullptr);
+    // The tree's reference and the two handed out here.
+    EXPECT_EQ(button->AddRef(), 3u);
+    EXPECT_EQ(button->Release(), 2u);
+    IRawElementProviderSimple* simple = nullptr;
+    ASSERT_EQ(button->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple)), S_OK);
+    IUnknown* pattern = nullptr;
+    ASSERT_EQ(simple->GetPatternProvider(UIA_InvokePatternId, &pattern), S_OK);
+    ASSERT_NE(pattern, nullptr);
+    IInvokeProvider* invoke = nullptr;
+    ASSERT_EQ(pattern->QueryInterface(__uuidof(IInvokeProvider), reinterpret_cast<void**>(&invoke)), S_OK);
+
+    // What a client asks of the button: answered while the tree lives, "not available" after.
+    const std::vector<std::pair<const char*, std::function<HRESULT()>>> asks = {
+        {"its name", [&] {
+             VARIANT name{};
+             const HRESULT result = simple->GetPropertyValue(UIA_NamePropertyId, &name);
+             VariantClear(&name);
+             return result;
+         }},
+        {"its sibling", [&] {
+             IRawElementProviderFragment* next = nullptr;
+             const HRESULT result = button->Navigate(NavigateDirection_NextSibling, &next);
+             if (next) next->Release();
+             return result;
+         }},
+        {"its rectangle", [&] {
+             UiaRect rect{};
+             return button->get_BoundingRectangle(&rect);
+         }},
+    };
+    for (const auto& [what, ask] : asks) EXPECT_EQ(ask(), S_OK) << what;
+    tree.reset();
+    for (const auto& [what, ask] : asks) EXPECT_EQ(ask(), uiaNotAvailable) << what;
+    EXPECT_EQ(invoke->Invoke(), uiaNotAvailable);
+    EXPECT_FALSE(mirror->requestsWaiting()) << "a press reached the program after its window was gone";
+    // The tree's references went with it: the last ones here free the nodes.
+    EXPECT_EQ(invoke->Release(), 3u);
+    EXPECT_EQ(pattern->Release(), 2u);
+    EXPECT_EQ(simple->Release(), 1u);
+    EXPECT_EQ(button->Release(), 0u);
+    EXPECT_EQ(heading->Release(), 0u);
+    EXPECT_EQ(fragment->Release(), 1u);
+    EXPECT_EQ(root->Release(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -71,10 +72,23 @@ WineDesktop::~WineDesktop()
 std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program,
                                             std::vector<std::string> arguments)
 {
-    setenv("OPTIK_WINE_PROGRAM", program.c_str(), 1);
     ChildSettings settings;
     settings.arguments = std::move(arguments);
+    return startUnderWineWith(desktop, program, std::move(settings));
+}
+
+std::unique_ptr<ChildProcess> startUnderWineWith(const WineDesktop& desktop, const std::string& program,
+                                                ChildSettings settings)
+{
+    setenv("OPTIK_WINE_PROGRAM", program.c_str(), 1);
     return std::make_unique<ChildProcess>(OPTIK_WINE_LAUNCHER, desktop.x().name(), settings);
+}
+
+std::string windowsPath(const std::string& path)
+{
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
 }
 
 std::vector<std::string> linesOf(const std::string& text)

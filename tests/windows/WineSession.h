@@ -28,6 +28,12 @@ private:
 // A Windows program started under Wine on the desktop's display, with its arguments.
 std::unique_ptr<ChildProcess> startUnderWine(const WineDesktop& desktop, const std::string& program,
                                             std::vector<std::string> arguments = {});
+// The same with what else the settings say (its standard output and error).
+std::unique_ptr<ChildProcess> startUnderWineWith(const WineDesktop& desktop, const std::string& program,
+                                                ChildSettings settings);
+
+// The Windows path of a file of this machine, as Wine's drive Z: shows it.
+std::string windowsPath(const std::string& path);
 
 // A Windows program's output as lines, without Windows' carriage returns.
 std::vector<std::string> linesOf(const std::string& text);

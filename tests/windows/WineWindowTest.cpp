@@ -332,9 +332,9 @@ TEST_P(WineScalingTest, WindowOpensAtTheLargestWholeMultipleOfTheScaling)
 
 INSTANTIATE_TEST_SUITE_P(Scaling, WineScalingTest, ::testing::Values(192, 144));
 
-// Each language chosen with /lang (and --lang) shows the headless frame of that language; the
-// choice is remembered under the user's APPDATA until German is chosen. The test leaves the
-// prefix as it found it: no remembered language for the tests that follow.
+// Each language chosen with /lang (and --lang) shows the headless frame of that language, for
+// that run only; the window menu's choice is remembered under the user's APPDATA. The test
+// leaves the prefix as it found it: no remembered language for the tests that follow.
 class WineLanguageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { desktop = std::make_unique<WineDesktop>(); }
@@ -372,15 +372,15 @@ protected:
     static inline std::unique_ptr<WineDesktop> desktop;
 };
 
-TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameAndTheChoiceIsRemembered)
+TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameForThatRunOnly)
 {
     forget();
     for (const LanguageFacts& facts : languages)
         expectFirstFrame({"/lang", std::string(facts.code)}, firstFrameIn(facts.language), std::string(facts.code));
-    const auto persian = firstFrameIn(Language::fa);
-    expectFirstFrame({"--lang", "fa"}, persian, "chosen with --lang");
-    expectFirstFrame({}, persian, "remembered");
-    expectFirstFrame({"/lang", "de"}, firstFrameIn(Language::de), "German chosen again");
+    expectFirstFrame({"--lang", "tr"}, firstFrameIn(Language::tr), "chosen with --lang");
+    expectFirstFrame({}, firstFrameIn(Language::de), "a plain start after it");
+    const std::string folders = winePrefix() + "/drive_c/users/*/AppData/Roaming/optikbank";
+    EXPECT_NE(std::system(("ls -d " + folders + " >/dev/null 2>&1").c_str()), 0) << "nothing remembered";
 }
 
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
@@ -410,8 +410,14 @@ TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosen
     EXPECT_EQ(describeDifference(shown, turkish, pageW), "equal");
     giveFocus(x, window);
     pressKey(x, "e");
+    // The program started anew is not this test's child: its end shows as its window going.
+    bool gone = false;
+    for (auto until = secondsNow() + patience.count() / 1000.0; !gone && secondsNow() < until;) {
+        gone = findWindow(x, "optikbank", 0, Millis(0)) == 0;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(gone) << "the program started anew did not end on \"e\"";
     // Remembered: a start without a choice is Turkish.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     expectFirstFrame({}, turkish, "remembered from the menu");
 }
 

@@ -21,7 +21,7 @@ for help in '/?' --help; do
     [ "$status" -eq 0 ] || fail "$help ended with $status"
     grep -q '^Aufruf / Usage: optikbank \[/lang xx\]' <<<"$out" || fail "$help: no usage line: $out"
     grep -q 'Sprache / language: de en tr uk ru pl ar fa' <<<"$out" || fail "$help: no languages: $out"
-    grep -q 'für den nächsten Start' <<<"$out" || fail "$help: German text not UTF-8: $out"
+    grep -q 'nur für diesen Start' <<<"$out" || fail "$help: German text not UTF-8: $out"
 done
 run /version
 [ "$status" -eq 0 ] && [ "$out" = "optikbank $version" ] || fail "/version gave $status '$out'"
