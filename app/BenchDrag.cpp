@@ -3,8 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string>
+#include <iterator>
 
 #include "app/Frame.h"
 #include "records/BenchState.h"
@@ -119,7 +118,8 @@ void followTo(int x, int y)
     const int before[] = {bench.objectX, bench.objectHeight, bench.focalLength};
     follow(x - grip.pressX, y - grip.pressY);
     const int after[] = {bench.objectX, bench.objectHeight, bench.focalLength};
-    if (!std::equal(std::begin(before), std::end(before), std::begin(after))) bench.lastKey.assign(1, redrawToken);
+    if (!std::equal(std::begin(before), std::end(before), std::begin(after)))
+        bench.lastKey.assign(1, redrawToken);
 }
 
 }  // namespace
