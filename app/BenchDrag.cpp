@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <cstdint>
 
 #include "app/Frame.h"
 #include "records/BenchState.h"
@@ -52,55 +52,51 @@ Box focusBox(int focusX)
     return {focusX - half, bench.axisY - 20, focusX + half, bench.axisY + 26};
 }
 
-struct Target {
+// What a figure's drag sets: the field, along which axis of the pointer's way and which way
+// round, in which steps and within which limits (taken anew at every move, as the other
+// values may have changed meanwhile).
+struct Figure {
     BenchFigure figure;
     Box (*box)();
+    std::int32_t BenchState::*field;
+    bool vertical;
+    int sign;
+    int step;
+    int (*lowest)();
+    int (*highest)();
 };
 
-constexpr std::array<Target, 4> targets{{
-    {BenchFigure::objectTip, tipBox},
-    {BenchFigure::object, objectBox},
-    {BenchFigure::frontFocus, [] { return focusBox(bench.lensX - bench.focalLength); }},
-    {BenchFigure::rearFocus, [] { return focusBox(bench.lensX + bench.focalLength); }},
+int objectXLimit() { return std::min(rightmostObjectX, bench.lensX - clearance - bench.focalLength); }
+int focusLimit() { return std::min(longestFocus, bench.lensX - clearance - bench.objectX); }
+
+// In the order a press tests them.
+constexpr std::array<Figure, 4> figures{{
+    {BenchFigure::objectTip, tipBox, &BenchState::objectHeight, true, -1, 1,
+     [] { return smallestHeight; }, [] { return largestHeight; }},
+    {BenchFigure::object, objectBox, &BenchState::objectX, false, 1, 2,
+     [] { return leftmostObjectX; }, objectXLimit},
+    {BenchFigure::frontFocus, [] { return focusBox(bench.lensX - bench.focalLength); },
+     &BenchState::focalLength, false, -1, 2, [] { return shortestFocus; }, focusLimit},
+    {BenchFigure::rearFocus, [] { return focusBox(bench.lensX + bench.focalLength); },
+     &BenchState::focalLength, false, 1, 2, [] { return shortestFocus; }, focusLimit},
 }};
 
 // The press in hand.
 struct Grip {
-    BenchFigure figure = BenchFigure::none;
+    const Figure* figure = nullptr;
     int pressX = 0;
     int pressY = 0;
-    int objectX = 0;  // the values when it went down
-    int objectHeight = 0;
-    int focalLength = 0;
+    int start = 0;  // the figure's value when it went down
     bool dragging = false;
 };
 
 Grip grip;
 
-// A way of d pixels in steps of 2, toward the press for an odd d.
-int evenStep(int d) { return d / 2 * 2; }
-
-// The values at the end of the pointer's way (dx, dy) from the press.
-void follow(int dx, int dy)
+const Figure* figureUnder(int x, int y)
 {
-    const int distanceLimit = bench.lensX - clearance;
-    switch (grip.figure) {
-    case BenchFigure::object:
-        bench.objectX = std::clamp(grip.objectX + evenStep(dx), leftmostObjectX,
-                                   std::min(rightmostObjectX, distanceLimit - bench.focalLength));
-        break;
-    case BenchFigure::objectTip:
-        bench.objectHeight = std::clamp(grip.objectHeight - dy, smallestHeight, largestHeight);
-        break;
-    case BenchFigure::frontFocus:
-    case BenchFigure::rearFocus: {
-        const int way = grip.figure == BenchFigure::frontFocus ? -dx : dx;
-        bench.focalLength = std::clamp(grip.focalLength + evenStep(way), shortestFocus,
-                                       std::min(longestFocus, distanceLimit - bench.objectX));
-        break;
-    }
-    case BenchFigure::none: break;
-    }
+    for (const Figure& figure : figures)
+        if (figure.box().holds(x, y)) return &figure;
+    return nullptr;
 }
 
 bool pastSlop(int x, int y)
@@ -110,42 +106,42 @@ bool pastSlop(int x, int y)
     return dx * dx + dy * dy > static_cast<long>(clickSlopPx) * clickSlopPx;
 }
 
-// Moves the figure to the pointer once the press is a drag; the token when a value changed.
+// Once the press is a drag, its figure's value at the end of the pointer's way: in its steps
+// (toward the press for a part step) and within its limits; the token when it changed.
 void followTo(int x, int y)
 {
     if (!grip.dragging && !pastSlop(x, y)) return;
     grip.dragging = true;
-    const int before[] = {bench.objectX, bench.objectHeight, bench.focalLength};
-    follow(x - grip.pressX, y - grip.pressY);
-    const int after[] = {bench.objectX, bench.objectHeight, bench.focalLength};
-    if (!std::equal(std::begin(before), std::end(before), std::begin(after)))
-        bench.lastKey.assign(1, redrawToken);
+    const Figure& f = *grip.figure;
+    const int way = f.sign * (f.vertical ? y - grip.pressY : x - grip.pressX);
+    const int value = std::clamp(grip.start + way / f.step * f.step, f.lowest(), f.highest());
+    if (bench.*f.field == value) return;
+    bench.*f.field = value;
+    bench.lastKey.assign(1, redrawToken);
 }
 
 }  // namespace
 
 BenchFigure figureAt(int x, int y)
 {
-    for (const Target& target : targets)
-        if (target.box().holds(x, y)) return target.figure;
-    return BenchFigure::none;
+    const Figure* figure = figureUnder(x, y);
+    return figure ? figure->figure : BenchFigure::none;
 }
 
-bool benchGrabbableAt(int x, int y) { return benchDragActive() || figureAt(x, y) != BenchFigure::none; }
+bool benchGrabbableAt(int x, int y) { return benchDragActive() || figureUnder(x, y); }
 
 void resetBenchDrag() { grip = Grip{}; }
 
-bool benchDragActive() { return grip.figure != BenchFigure::none && grip.dragging; }
+bool benchDragActive() { return grip.figure && grip.dragging; }
 
 bool followBenchDrag(const MouseState& mouse)
 {
     // A new press lets go of the one in hand where its figure stands.
-    if (mouse.pressed && grip.figure != BenchFigure::none) resetBenchDrag();
-    if (grip.figure == BenchFigure::none) {
+    if (mouse.pressed) resetBenchDrag();
+    if (!grip.figure) {
         if (mouse.buttons != leftAlone || !mouse.pressed) return false;
-        const BenchFigure figure = figureAt(mouse.x, mouse.y);
-        if (figure == BenchFigure::none) return false;
-        grip = {figure, mouse.x, mouse.y, bench.objectX, bench.objectHeight, bench.focalLength, false};
+        const Figure* figure = figureUnder(mouse.x, mouse.y);
+        if (figure) grip = {figure, mouse.x, mouse.y, bench.*figure->field, false};
         return false;  // the press's own pass is a click pass
     }
     if (mouse.buttons == leftAlone) {

@@ -68,13 +68,18 @@ void PointerTracker::otherContact(bool down)
 {
     constexpr int contact = 1;
     constexpr int beside = 2;
-    if (down) {
-        if ((held_ & contact) == 0) return;  // beside none: the next finger will be the first
-        if (++otherContacts_ == 1) press(kind_, beside, x_, y_);
+    if (!down) {
+        if (otherContacts_ > 0 && --otherContacts_ == 0) held_ &= ~beside;
         return;
     }
-    if (otherContacts_ == 0) return;
-    if (--otherContacts_ == 0) release(beside);
+    // Beside none, the next finger will be the first.
+    if ((held_ & contact) == 0 || otherContacts_++ > 0) return;
+    // Seen as a press of its own where the first finger is, which lets go of its drag.
+    held_ |= beside;
+    pressed_ |= beside;
+    pressX_ = x_;
+    pressY_ = y_;
+    releaseSeen_ = false;
 }
 
 void PointerTracker::leave()
