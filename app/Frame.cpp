@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/AccessibleModel.h"
+#include "app/BenchDrag.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "bench/Annotations.h"
@@ -63,6 +64,7 @@ void startProgram()
     openSurface(800, 600, 32, 4);
     resetBench();
     resetKeyboardRoute();
+    resetBenchDrag();
     resetAccessibleModel();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.

@@ -9,6 +9,9 @@ void resetBench();
 void drawBackground();
 // Builds a new frame on the composition page from `bench` and shows it whole.
 void composeFrame();
+// Whether a press at page pixel (x, y) would take a figure of the bench (BenchDrag.h): there
+// the window shows a pointer that grabs.
+bool benchGrabbableAt(int x, int y);
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

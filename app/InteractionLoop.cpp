@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/BenchDrag.h"
 #include "app/Frame.h"
 #include "app/KeyboardRoute.h"
 #include "app/PanelHit.h"
@@ -126,7 +127,10 @@ bool runLoopPass()
     bench.mouseX = mouse.x;
     bench.mouseY = mouse.y;
     bench.mouseButtons = mouse.buttons;
-    if (bench.mouseButtons == clickMask) {
+    // A drag sets its figure's value from every poll and never pauses; a press that has not
+    // moved yet is a click pass like any other.
+    const bool dragging = followBenchDrag(mouse);
+    if (!dragging && bench.mouseButtons == clickMask) {
         pressPanelControl(controlMeantBy(mouse.kind));
         // Also when nothing was hit: a held button repeats once per pass at this pace.
         timedWait(clickPauseMs);

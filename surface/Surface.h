@@ -115,6 +115,7 @@ struct MouseState {
     int buttons;  // 1 left, 2 right, 4 middle, summed
     int clip;
     PointerKind kind = PointerKind::mouse;  // of the last press or movement
+    bool pressed = false;  // a button went down since the poll before (else held, or none)
 };
 
 // The next key string: empty when none waits; one code page 437 byte for a character;

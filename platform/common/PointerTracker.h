@@ -15,6 +15,10 @@
 // they are through, a poll reads the buttons as they are. So a quick tap is one reading held
 // and a held button goes on reading held. Presses of different buttons between two polls
 // still meet in one reading, as buttons pressed together.
+//
+// A release of a button that a poll has seen held is latched too: the next poll sees the
+// pointer where it came up, so a drag ends where it was let go, also when the pointer (a
+// lifted finger) is gone before that poll.
 #pragma once
 
 #include <array>
@@ -34,6 +38,7 @@ public:
         // for a queued press, those down with it
         int buttons;
         PointerKind kind;  // of the press seen, or else of the last pointer that moved
+        bool pressed = false;  // a press seen here for the first time
     };
 
     // The window gained or lost the focus. Losing it releases the held buttons; a press made
@@ -44,6 +49,7 @@ public:
     {
         pressed_ = 0;
         queued_ = 0;
+        releaseSeen_ = false;
     }
     // The pointer came over the window (or the part of it that counts) or left it.
     void setInside(bool inside) { inside_ = inside; }
@@ -54,11 +60,15 @@ public:
     // is latched for a poll: the window is active and mask names a button.
     bool press(PointerKind kind, int mask, int x, int y);
     // The buttons of mask went up; a latched press stays for its poll.
-    void release(int mask) { held_ &= ~mask; }
+    void release(int mask);
     // No button is held any more: the system took the pointer.
     void releaseAll() { held_ = 0; }
     // The pointer is gone (a finger lifted, the mouse off the page): nothing is held there.
     void leave();
+    // Another finger came down beside the one that holds (true) or went up again (false).
+    // While one is down with it, the first reads as holding button 2 too: two fingers press
+    // no control and drag nothing (a pinch is no drag).
+    void otherContact(bool down);
     // A pointer event that tells the buttons held after it (1, 2, 4; others are ignored), as
     // a browser does: a button not held before is a press there, one held before and not now
     // is released.
@@ -76,11 +86,12 @@ public:
         int x = -1;
         int y = -1;
         if (!seen.seen || !toPage(seen.x, seen.y, x, y)) return {-1, -1, -1, -1, -1};
-        return {x, y, 0, seen.buttons, 0, seen.kind};
+        return {x, y, 0, seen.buttons, 0, seen.kind, seen.pressed};
     }
 
-    // A press waits for a poll.
-    bool pressPending() const { return pressed_ != 0 || queued_ != 0; }
+    // A press, or the release that ends a drag, waits for a poll: the loop must not sleep
+    // before it has seen it.
+    bool pressPending() const { return pressed_ != 0 || queued_ != 0 || releaseSeen_; }
     // A button is held, or a press waits for a poll.
     bool buttonDown() const { return held_ != 0 || pressPending(); }
     // The buttons held now.
@@ -97,6 +108,10 @@ private:
     int pressX_ = -1;  // where the last of them happened
     int pressY_ = -1;
     PointerKind pressKind_ = PointerKind::mouse;
+    int otherContacts_ = 0;
+    bool releaseSeen_ = false;  // a seen held button came up since the last poll, here:
+    int releaseX_ = -1;
+    int releaseY_ = -1;
     // Presses taken off the latch by a press of the same button, oldest first; as many wait
     // as keys do, and a press queued onto a full queue drops the oldest.
     static constexpr std::size_t queueCapacity = KeyBuffer::capacity;

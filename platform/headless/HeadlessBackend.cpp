@@ -25,6 +25,13 @@ void HeadlessBackend::setMouse(MouseState state, std::uint64_t atMs)
     schedule({std::max(atMs, now_), false, {}, false, state});
 }
 
+void HeadlessBackend::moveMouse(int x, int y, std::uint64_t atMs)
+{
+    Event move{std::max(atMs, now_), false, {}, false, {x, y, 0, 0, 0}};
+    move.move = true;
+    schedule(move);
+}
+
 // In time order; events of equal time keep the order they were scripted in.
 void HeadlessBackend::schedule(Event event)
 {
@@ -60,8 +67,14 @@ void HeadlessBackend::deliverDue(KeyBuffer& keys)
         if (event.isKey) {
             keys.push(std::move(event.key), event.repeat);
         } else {
-            mouse_ = event.mouse;
-            if (mouse_.buttons > 0) heldButtons_ |= mouse_.buttons;
+            if (event.move) {
+                mouse_.x = event.mouse.x;
+                mouse_.y = event.mouse.y;
+            } else {
+                mouse_ = event.mouse;
+                if (mouse_.buttons > 0) heldButtons_ |= mouse_.buttons;
+                pressed_ = pressed_ || mouse_.buttons > 0;
+            }
         }
         script_.pop_front();
         idlePolls_ = 0;
@@ -86,7 +99,9 @@ MouseState HeadlessBackend::mouse()
 {
     MouseState state = mouse_;
     if (state.buttons >= 0) state.buttons |= heldButtons_;
+    state.pressed = pressed_;
     heldButtons_ = 0;
+    pressed_ = false;
     return state;
 }
 

@@ -30,7 +30,10 @@ public:
     void typeKey(std::string key, std::uint64_t atMs = 0);
     // The auto-repeat of a held key, marked as the platforms mark it.
     void typeRepeat(std::string key, std::uint64_t atMs);
+    // A state with a button is a press of it; moveMouse moves the pointer with the buttons as
+    // they are, as a drag does.
     void setMouse(MouseState state, std::uint64_t atMs = 0);
+    void moveMouse(int x, int y, std::uint64_t atMs = 0);
     // Polls allowed to find an empty script before HeadlessStalled is thrown.
     void setStallLimit(int polls) { stallLimit_ = polls; }
     bool scriptDone() const { return script_.empty(); }
@@ -60,6 +63,7 @@ private:
         std::string key;
         bool repeat = false;
         MouseState mouse;
+        bool move = false;
     };
     void deliverDue(KeyBuffer& keys);
     void schedule(Event event);
@@ -74,5 +78,6 @@ private:
     bool opened_ = false;
     std::string title_;
     std::string refusal_;
-    int heldButtons_ = 0;  // pressed since the last mouse(), so no click is lost
+    int heldButtons_ = 0;
+    bool pressed_ = false;  // pressed since the last mouse(), so no click is lost
 };

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Frame.h"
 #include "app/QuotedValue.h"
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
@@ -310,14 +311,30 @@ struct SdlBackend::Window {
     // The screen-reader layer, while the desktop has an accessibility bus; none otherwise.
     std::unique_ptr<AtspiLayer> screenReader;
     std::shared_ptr<LayerWake> layerWake;
+    // The hand over a figure that a press would take, the arrow elsewhere.
+    SDL_Cursor* grabCursor = nullptr;
+    bool grabShown = false;
+    int fingersDown = 0;  // SDL's mouse follows the first; the others are told as contacts beside it
 
     ~Window() { close(); }
+
+    void showGrab(bool grab)
+    {
+        if (grab == grabShown) return;
+        if (!grabCursor) grabCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (grab && !grabCursor) return;
+        SDL_SetCursor(grab ? grabCursor : SDL_GetDefaultCursor());
+        grabShown = grab;
+    }
 
     void close()
     {
         if (layerWake) layerWake->close();
         screenReader.reset();
         layerWake.reset();
+        if (grabCursor) SDL_FreeCursor(grabCursor);
+        grabCursor = nullptr;
+        grabShown = false;
         if (scaled) SDL_DestroyTexture(scaled);
         if (multiple) SDL_DestroyTexture(multiple);
         if (page) SDL_DestroyTexture(page);
@@ -576,6 +593,12 @@ struct SdlBackend::Window {
             pointer.moveTo(event.button.x, event.button.y);
             pointer.release(maskOfButton(event.button.button));
             break;
+        case SDL_FINGERDOWN:
+            if (++fingersDown > 1) pointer.otherContact(true);
+            break;
+        case SDL_FINGERUP:
+            if (fingersDown > 0 && --fingersDown >= 1) pointer.otherContact(false);
+            break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window.event, keys);
             break;
@@ -785,7 +808,10 @@ MouseState SdlBackend::mouse()
 {
     Window& w = *window_;
     if (!w.window) return {-1, -1, -1, -1, -1};
-    return w.pointer.poll([&w](int winX, int winY, int& x, int& y) { return w.onPage(winX, winY, x, y); });
+    const MouseState m =
+        w.pointer.poll([&w](int winX, int winY, int& x, int& y) { return w.onPage(winX, winY, x, y); });
+    w.showGrab(m.x >= 0 && benchGrabbableAt(m.x, m.y));
+    return m;
 }
 
 std::uint64_t SdlBackend::milliseconds() { return steadyMilliseconds(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Frame.h"
 #include "platform/common/KeyTable.h"
 
 namespace {
@@ -49,6 +50,10 @@ EM_JS(void, pageAccessibleUpdate, (), {
 
 EM_JS(void, pageShowEnding, (int code), {
     optikPage.showEnding(code);
+});
+
+EM_JS(void, pageShowGrab, (int grab), {
+    optikPage.showGrab(grab !== 0);
 });
 
 // Resolves at the next key or press that the page reports (wake in page.js).
@@ -205,9 +210,20 @@ void WebBackend::pointer(PointerKind kind, int buttons, double deviceX, double d
     bool wasPending = pointer_.pressPending();
     pointer_.follow(kind, onPicture, onPicture ? x : -1, onPicture ? y : -1, buttons);
     if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
+    // Told as the pointer moves: a loop with nothing to do sleeps through moves.
+    const bool grab = onPicture && benchGrabbableAt(x, y);
+    if (grab != grabShown_) pageShowGrab(grab ? 1 : 0);
+    grabShown_ = grab;
 }
 
 void WebBackend::pointerLeft() { pointer_.leave(); }
+
+void WebBackend::otherContact(bool down)
+{
+    bool wasPending = pointer_.pressPending();
+    pointer_.otherContact(down);
+    if (pointer_.pressPending() && !wasPending) pacer_.eventArrived();
+}
 
 // Hidden or without the focus, the page forgets also a press that no poll has seen yet.
 void WebBackend::setActive(bool active)
@@ -273,6 +289,12 @@ EMSCRIPTEN_KEEPALIVE void optik_pointer(int kind, int buttons, double x, double 
 EMSCRIPTEN_KEEPALIVE void optik_pointer_left()
 {
     if (current) current->pointerLeft();
+}
+
+// Another finger came down beside the first (1) or went up again (0).
+EMSCRIPTEN_KEEPALIVE void optik_other_contact(int down)
+{
+    if (current) current->otherContact(down != 0);
 }
 
 // The page has the focus and is visible.

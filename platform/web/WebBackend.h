@@ -48,6 +48,7 @@ public:
     void keyString(std::string key, bool repeat = false);
     void pointer(PointerKind kind, int buttons, double deviceX, double deviceY);
     void pointerLeft();
+    void otherContact(bool down);
     void setActive(bool active);
     // The viewport changed: where the picture and the fullscreen control go now.
     const PageLayout& relayout(int viewW, int viewH, int control, int margin, bool fullscreen);
@@ -64,4 +65,5 @@ private:
     std::vector<std::uint32_t> shown_;  // the canvas's pixels, RGBA in memory order
     bool hasPicture_ = false;
     PollPacer pacer_;
+    bool grabShown_ = false;  // the picture's pointer grabs: a press there takes a figure
 };

@@ -312,7 +312,8 @@ var optikPage = (function () {
   var pointerKinds = {mouse: 0, touch: 1, pen: 2};
 
   function onPointer(e) {
-    if (!opened || ended || !e.isPrimary) return;
+    if (!opened || ended) return;
+    if (!e.isPrimary) { onMoreTouch(e); return; }
     var press = e.type === 'pointerdown';
     if (press) reportActive(true);
     var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
@@ -321,6 +322,15 @@ var optikPage = (function () {
     // centre of the device pixel there (pagePointOf).
     Module._optik_pointer(pointerKinds[e.pointerType] || 0, buttons, e.clientX * r, e.clientY * r);
     if (press) wake();
+  }
+
+  // A finger beside the first: two fingers press nothing and drag nothing.
+  function onMoreTouch(e) {
+    if (e.pointerType !== 'touch') return;
+    var down = e.type === 'pointerdown';
+    if (!down && e.type !== 'pointerup' && e.type !== 'pointercancel') return;
+    Module._optik_other_contact(down ? 1 : 0);
+    if (down) wake();
   }
 
   function onPointerOut(e) {
@@ -573,6 +583,10 @@ var optikPage = (function () {
   // The last picture stays, dimmed, under the notice; its button starts the program again
   // from the start position by loading the page anew, which works offline too (the file
   // is on the disk, the installed site in the service worker's cache).
+  page.showGrab = function (grab) {
+    if (canvas) canvas.style.cursor = grab ? 'grab' : '';
+  };
+
   page.showEnding = function (code) {
     ended = true;
     page.waiting = null;

@@ -349,7 +349,15 @@ bool WindowsBackend::Window::pointerMessage(HWND window, UINT message, WPARAM wP
         noteInput();
         return true;
     }
-    if (!IS_POINTER_PRIMARY_WPARAM(wParam)) return true;
+    if (!IS_POINTER_PRIMARY_WPARAM(wParam)) {
+        // A finger beside the first: two fingers press nothing and drag nothing.
+        if (type == PT_TOUCH && (message == WM_POINTERDOWN || message == WM_POINTERUP)) {
+            std::lock_guard guard(shared.lock);
+            shared.pointer.otherContact(message == WM_POINTERDOWN);
+            noteInput();
+        }
+        return true;
+    }
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &at);
     std::lock_guard guard(shared.lock);
@@ -585,6 +593,17 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
             return true;
         }
         return false;
+    case WM_SETCURSOR: {
+        if (LOWORD(lParam) != HTCLIENT) return false;
+        bool grab = false;
+        {
+            std::lock_guard guard(shared.lock);
+            grab = shared.grab;
+        }
+        SetCursor(LoadCursorW(nullptr, grab ? IDC_HAND : IDC_ARROW));
+        result = TRUE;
+        return true;
+    }
     case WM_MOUSEMOVE:
         if (!promotedFromPointer()) mouseMoved(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return true;

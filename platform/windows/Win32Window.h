@@ -92,6 +92,7 @@ struct WindowsBackend::Window {
         std::deque<std::pair<std::string, bool>> keys;
         int inputCount = 0;             // input messages not yet taken by the program
         PointerTracker pointer;         // in client coordinates
+        bool grab = false;              // a press at the last poll's place takes a figure
         // Written by the window's thread alone.
         int clientW = 0;
         int clientH = 0;

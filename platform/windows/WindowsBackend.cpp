@@ -13,6 +13,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/Frame.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/SharpScale.h"
 #include "platform/windows/ProgramStart.h"
@@ -344,9 +345,12 @@ MouseState WindowsBackend::mouse()
     std::lock_guard guard(w.shared.lock);
     const PictureFit fit = fitPicture(w.shared.clientW, w.shared.clientH, w.shared.pageW, w.shared.pageH);
     // Client pixels are whole numbers at the pixels' corners; the pointer is at the centre.
-    return w.shared.pointer.poll([&](int clientX, int clientY, int& x, int& y) {
+    const MouseState m = w.shared.pointer.poll([&](int clientX, int clientY, int& x, int& y) {
         return pagePointOf(fit, w.shared.pageW, w.shared.pageH, clientX + 0.5, clientY + 0.5, x, y);
     });
+    // The window's thread shows it at the pointer's next move.
+    w.shared.grab = m.x >= 0 && benchGrabbableAt(m.x, m.y);
+    return m;
 }
 
 std::uint64_t WindowsBackend::milliseconds() { return steadyMilliseconds(); }

@@ -61,6 +61,12 @@ protected:
         backend.setMouse({x, y, 0, buttons, 0}, now());
         return runLoopPass();
     }
+    // The left button held down since the pass before, the pointer moved to (x, y).
+    bool heldPass(int x, int y)
+    {
+        backend.moveMouse(x, y, now());
+        return runLoopPass();
+    }
     bool clickPass(PanelControl control)
     {
         return passWithMouse(middleX(control), middleY(), leftButton);

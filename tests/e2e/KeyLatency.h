@@ -1,9 +1,11 @@
 // How long a key takes to reach the screen of a real window: from sending the key to the X
 // server until a capture of the window's top left corner (the object figure and its label)
-// has changed. Keys g and k alternate, so that every key changes the picture.
+// has changed. Keys g and k alternate, so that every key changes the picture. And the same for
+// a pointer move of a drag of the object: 4 pixels right and left in turn.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -34,5 +36,33 @@ inline std::vector<double> keyLatencies(const XServer& x, XWindowId window, int 
         latencies.push_back(secondsNow() - sent);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return latencies;
+}
+
+// Seconds from a move to the changed picture while the object is dragged from its start
+// position (trunk at page (100, 120), the window at the top left at 1:1), one per move of
+// moves sent 100 ms apart; a move that changes nothing within 2 s counts as 2 s. The drag's
+// first move, which the press's own pause delays, is not counted.
+inline std::vector<double> dragLatencies(const XServer& x, XWindowId window, int moves, WatchedArea area = {})
+{
+    auto changedSince = [&](const std::vector<std::uint32_t>& before, double sent) {
+        while (capture(x, window, area.left, area.top, area.width, area.height) == before && secondsNow() < sent + 2.0)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return secondsNow() - sent;
+    };
+    movePointer(x, window, 100, 120);
+    buttonEvent(x, 1, true);
+    auto before = capture(x, window, area.left, area.top, area.width, area.height);
+    movePointer(x, window, 110, 120);
+    changedSince(before, secondsNow());
+    std::vector<double> latencies;
+    for (int i = 0; i < moves; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        before = capture(x, window, area.left, area.top, area.width, area.height);
+        double sent = secondsNow();
+        movePointer(x, window, i % 2 == 0 ? 114 : 110, 120);
+        latencies.push_back(changedSince(before, sent));
+    }
+    buttonEvent(x, 1, false);
     return latencies;
 }

@@ -126,6 +126,9 @@ int main(int argc, char** argv)
     auto latencies = keyLatencies(x, window, 40);
     std::printf("key to screen (40 keys g/k): median %.1f ms, max %.1f ms (one 60 Hz frame: 16.7 ms)\n",
                 median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
+    auto moves = dragLatencies(x, window, 40);
+    std::printf("drag move to screen (40 moves of the object): median %.1f ms, max %.1f ms\n",
+                median(moves) * 1000, *std::max_element(moves.begin(), moves.end()) * 1000);
     pressKey(x, "e");
     auto status = child.waitExit(patience);
     std::printf("exit status after the key e: %d\n", status ? *status : -1);

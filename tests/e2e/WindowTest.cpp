@@ -19,6 +19,7 @@
 #include "surface/Surface.h"
 #include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
+#include "tests/e2e/BenchDrags.h"
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
@@ -168,6 +169,14 @@ TEST_P(WindowQuickTaps, EachActs)
     EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
 INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
+
+class WindowBenchDrag : public WindowTest, public ::testing::WithParamInterface<BenchDragWay> {};
+
+TEST_P(WindowBenchDrag, EndsOnTheButtonsPicture)
+{
+    EXPECT_EQ(benchDragOutcome(*server, window, GetParam(), patience), "equal");
+}
+INSTANTIATE_TEST_SUITE_P(Ways, WindowBenchDrag, ::testing::ValuesIn(benchDragWays), benchDragName);
 
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {

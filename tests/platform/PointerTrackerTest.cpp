@@ -392,3 +392,66 @@ TEST(PointerTracker, HidingThePageForgetsAnUnseenPressAndReleasesTheButtons)
 }
 
 }  // namespace
+
+// --- a drag: where it is let go, and which polls see a new press ----------------------------
+
+TEST(PointerTracker, ReleaseOfASeenHeldButtonIsSeenWhereItCameUpByTheNextPoll)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.follow(PointerKind::touch, true, 100, 120, left);
+    Reading pressed = pointer.take();
+    expectSeen(pressed, 100, 120, left);
+    EXPECT_TRUE(pressed.pressed);
+    pointer.follow(PointerKind::touch, true, 130, 121, left);
+    pointer.follow(PointerKind::touch, true, 160, 122, left);
+    Reading held = pointer.take();
+    expectSeen(held, 160, 122, left);
+    EXPECT_FALSE(held.pressed) << "held since the poll before";
+    pointer.follow(PointerKind::touch, true, 170, 123, 0);
+    pointer.leave();  // the finger is gone before the next poll
+    Reading released = pointer.take();
+    expectSeen(released, 170, 123, 0);
+    EXPECT_FALSE(released.pressed);
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, ReleaseLatchGivesWayToANewPressAndToALostFocus)
+{
+    PointerTracker pointer = activeWindowWithPointerAt(10, 10);
+    pointer.press(PointerKind::mouse, left, 10, 10);
+    pointer.take();
+    pointer.moveTo(40, 10);
+    pointer.release(left);
+    pointer.press(PointerKind::mouse, left, 50, 60);
+    Reading again = pointer.take();
+    expectSeen(again, 50, 60, left);
+    EXPECT_TRUE(again.pressed);
+    pointer.release(left);
+    pointer.setFocused(false);
+    expectOutside(pointer.take());
+}
+
+TEST(PointerTracker, ASecondFingerReadsAsASecondButtonUntilItLifts)
+{
+    PointerTracker pointer;
+    setActive(pointer, true);
+    pointer.otherContact(true);  // beside no first finger: nothing
+    pointer.follow(PointerKind::touch, true, 100, 120, left);
+    expectSeen(pointer.take(), 100, 120, left);
+    pointer.otherContact(true);
+    Reading two = pointer.take();
+    expectSeen(two, 100, 120, left | right);
+    EXPECT_TRUE(two.pressed);
+    pointer.follow(PointerKind::touch, true, 130, 120, left);
+    expectSeen(pointer.take(), 130, 120, left | right);  // the first finger's moves keep it
+    pointer.otherContact(false);
+    Reading one = pointer.take();
+    expectSeen(one, 130, 120, left);
+    EXPECT_FALSE(one.pressed);
+    pointer.follow(PointerKind::touch, true, 130, 120, 0);
+    pointer.otherContact(false);  // a finger that outlasted the first: nothing
+    expectSeen(pointer.take(), 130, 120, 0);
+    pointer.follow(PointerKind::touch, true, 50, 60, left);
+    expectSeen(pointer.take(), 50, 60, left);
+}

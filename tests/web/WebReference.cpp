@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "surface/Surface.h"
+#include "tests/support/BenchDragWays.h"
 #include "tests/support/HeadlessPicture.h"
 #include "texts/Language.h"
 
@@ -117,6 +118,10 @@ int main(int argc, char** argv)
     };
     for (const Reference& reference : references) {
         if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
+    }
+    // drag-<name>: the buttons' picture that the drag of that name ends on.
+    for (const BenchDragWay& way : benchDragWays) {
+        if (!write(folder + "/drag-" + way.name + ".ppm", way.buttons)) return 1;
     }
     for (int acted = 0; acted <= quickTaps; ++acted) {
         const auto script = [acted](HeadlessBackend& b) { quickTapsThenLarger(b, acted); };

@@ -387,6 +387,120 @@ async function quickTapsThatAct(page, press, perSecond) {
   }
 }
 
+// --- drags ---------------------------------------------------------------------------------
+
+// The drags of BenchDragWays.h, in page pixels: each must end on the picture the panel's
+// buttons give for the same values (drag-<name>); the one within the click slop is a click,
+// and the key g after it shows that it changed nothing.
+const dragWays = [
+  {name: 'object', press: {x: 100, y: 120}, to: {x: 141, y: 123}},
+  {name: 'tip', press: {x: 100, y: 40}, to: {x: 102, y: 24}},
+  {name: 'frontFocus', press: {x: 280, y: 140}, to: {x: 260, y: 141}},
+  {name: 'objectPastItsLimit', press: {x: 100, y: 120}, to: {x: 395, y: 120}},
+  {name: 'withinTheSlopIsAClick', press: {x: 100, y: 120}, to: {x: 102, y: 123}, keyAfter: 'g'},
+];
+const dragSteps = 8;
+const dragStepPause = 15;
+
+// Press, moves and release of a mouse, a finger or a pen, at CSS points.
+const pens = new WeakMap();  // each page's session and where its pen is
+async function penEvent(page, type, at, buttons) {
+  if (!pens.has(page)) pens.set(page, {session: await page.createCDPSession(), at});
+  const pen = pens.get(page);
+  pen.at = at ?? pen.at;
+  await pen.session.send('Input.dispatchMouseEvent', {type, x: pen.at.x, y: pen.at.y, button: 'left', buttons,
+                                                      clickCount: 1, pointerType: 'pen'});
+}
+const draggers = {
+  mouse: {
+    down: (page, at) => page.mouse.move(at.x, at.y).then(() => page.mouse.down()),
+    move: (page, at) => page.mouse.move(at.x, at.y),
+    up: (page) => page.mouse.up(),
+  },
+  touch: {
+    down: (page, at) => page.touchscreen.touchStart(at.x, at.y),
+    move: (page, at) => page.touchscreen.touchMove(at.x, at.y),
+    up: (page) => page.touchscreen.touchEnd(),
+  },
+  pen: {
+    down: (page, at) => penEvent(page, 'mousePressed', at, 1),
+    move: (page, at) => penEvent(page, 'mouseMoved', at, 1),
+    up: (page) => penEvent(page, 'mouseReleased', null, 0),
+  },
+};
+
+async function drag(page, dragger, way) {
+  const from = await cssPoint(page, way.press);
+  const to = await cssPoint(page, way.to);
+  await dragger.down(page, from);
+  for (let i = 1; i <= dragSteps; ++i) {
+    await sleepUntil(performance.now() + dragStepPause);
+    await dragger.move(page, {x: from.x + (to.x - from.x) * i / dragSteps, y: from.y + (to.y - from.y) * i / dragSteps});
+  }
+  await dragger.up(page);
+  if (way.keyAfter) await page.keyboard.press(way.keyAfter);
+}
+
+async function waitForReference(page, expected) {
+  const deadline = performance.now() + h.patience;
+  for (;;) {
+    const shown = await canvasPicture(page);
+    if (h.samePicture(shown, expected) || performance.now() > deadline) return shown;
+  }
+}
+
+describe('drags', () => {
+  for (const device of Object.keys(draggers)) {
+    for (const way of dragWays) {
+      test(`a drag of ${way.name} with a ${device} ends on the buttons' picture`, async (t) => {
+        const {page} = await openProgram(t, outputs[0].url());
+        await drag(page, draggers[device], way);
+        const expected = reference[`drag-${way.name}`];
+        assert.equal(h.difference(await waitForReference(page, expected), expected), 'equal');
+      });
+    }
+  }
+
+  test('the status says the values a drag leaves once it rests', async (t) => {
+    const {page} = await openProgram(t, outputs[0].url());
+    await drag(page, draggers.mouse, dragWays[0]);
+    await page.waitForFunction(() => /g 65 mm/.test(document.querySelector('[role=status]')?.textContent ?? ''),
+                               {timeout: h.patience});
+  });
+
+  test('two fingers drag nothing', async (t) => {
+    const {page} = await openProgram(t, outputs[0].url());
+    const session = await page.createCDPSession();
+    const a = await cssPoint(page, {x: 100, y: 120});
+    const b = await cssPoint(page, {x: 300, y: 200});
+    const touch = (type, points) => session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    await touch('touchStart', [{x: a.x, y: a.y, id: 1}]);
+    await touch('touchStart', [{x: a.x, y: a.y, id: 1}, {x: b.x, y: b.y, id: 2}]);
+    for (let i = 1; i <= dragSteps; ++i) {
+      await sleepUntil(performance.now() + dragStepPause);
+      await touch('touchMove', [{x: a.x + 5 * i, y: a.y, id: 1}, {x: b.x + 5 * i, y: b.y, id: 2}]);
+    }
+    await touch('touchEnd', []);
+    await page.keyboard.press('g');
+    const expected = reference['key-g'];
+    assert.equal(h.difference(await waitForReference(page, expected), expected), 'equal');
+  });
+
+  test('the pointer grabs over a figure and not beside it', async (t) => {
+    const {page} = await openProgram(t, outputs[0].url());
+    const cursor = () => page.evaluate(() => getComputedStyle(document.querySelector('canvas')).cursor);
+    const over = await cssPoint(page, {x: 100, y: 120});
+    const beside = await cssPoint(page, {x: 150, y: 120});
+    await page.mouse.move(over.x, over.y);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('canvas')).cursor === 'grab',
+                               {timeout: h.patience});
+    await page.mouse.move(beside.x, beside.y);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('canvas')).cursor !== 'grab',
+                               {timeout: h.patience});
+    assert.notEqual(await cursor(), 'grab');
+  });
+});
+
 describe('quick taps', () => {
   for (const device of Object.keys(pressers)) {
     for (const perSecond of [9, 12]) {

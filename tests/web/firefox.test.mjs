@@ -1,7 +1,8 @@
 // End to end in Firefox (Debian's firefox-esr), driven over WebDriver BiDi: for the single page
 // from file:// and the site from a loopback server, the first frame, a key and a touch tap,
-// each compared pixel for pixel with the headless render; a page in Arabic by ?lang=ar; the site
-// in a frame sandboxed to scripts, and with a program changed on its way.
+// each compared pixel for pixel with the headless render; a mouse drag of the object; a page
+// in Arabic by ?lang=ar; the site in a frame sandboxed to scripts, and with a program changed on
+// its way.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -85,6 +86,28 @@ for (const output of outputs) {
     });
   });
 }
+
+// The object's drag of BenchDragWays.h with a mouse: it ends on the buttons' picture.
+test('a mouse drag of the object ends on the picture the buttons give', async (t) => {
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  await page.setViewport({width: h.pageW, height: h.pageH, deviceScaleFactor: 1});
+  await page.goto(outputs[0].url());
+  await waitForFrames(page, 1);
+  await page.mouse.move(100.5, 120.5);
+  await page.mouse.down();
+  for (let i = 1; i <= 8; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 15));
+    await page.mouse.move(100.5 + 41 * i / 8, 120.5 + 3 * i / 8);
+  }
+  await page.mouse.up();
+  const expected = reference['drag-object'];
+  const deadline = performance.now() + h.patience;
+  let shown;
+  do shown = h.readPng(await page.screenshot({type: 'png'}));
+  while (!h.samePicture(shown, expected) && performance.now() < deadline);
+  assert.equal(h.difference(shown, expected), 'equal');
+});
 
 test('?lang=ar: the first frame is the headless Arabic one, the page right to left around it', async (t) => {
   const page = await browser.newPage();

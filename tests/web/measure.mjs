@@ -1,8 +1,9 @@
 // Measures the browser program in headless Chromium: sizes of the outputs, navigation to the
-// first frame, one present (conversion and upload of a page), key to changed canvas, and the
-// renderer's processor time and wake-ups while the program idles (and, for comparison, while
-// an empty page idles), with the page's timer, interval, animation-frame and message
-// callbacks that fire meanwhile. Figures only; nothing here passes or fails.
+// first frame, one present (conversion and upload of a page), a key and a drag's move to the
+// changed canvas, and the renderer's processor time and wake-ups while the program idles
+// (and, for comparison, while an empty page idles), with the page's timer, interval,
+// animation-frame and message callbacks that fire meanwhile. Figures only; nothing here
+// passes or fails.
 // Usage: node tests/web/measure.mjs <build-web/dist>   (tools/measure-web.sh runs it); with
 // OPTIK_MEASURE_URL set, the navigation figures are taken for that page instead (for comparison).
 import {readFileSync, readdirSync} from 'node:fs';
@@ -183,6 +184,41 @@ async function measureKeys(page, label) {
               `median ${fixed(median(of('toFrame')))} ms, max ${fixed(Math.max(...of('toFrame')))} ms`);
 }
 
+// The same for the moves of a drag of the object from the start position: pressed on its trunk,
+// moved past the click slop (not counted: the press's own pause holds it), then 40 moves of 4
+// page pixels right and left in turn.
+async function measureDrag(page, label) {
+  const times = await page.evaluate(async () => {
+    const canvas = document.querySelector('canvas');
+    const [left, top, width] = canvas.dataset.picture.split(' ').map(Number);
+    const at = (x, y) => ({clientX: left + (x + 0.5) * width / 800, clientY: top + (y + 0.5) * width / 800});
+    const send = (type, x, buttons) => window.dispatchEvent(new PointerEvent(type, {
+      ...at(x, 120), buttons, button: 0, isPrimary: true, pointerType: 'mouse', pointerId: 1}));
+    const nextFrame = () => new Promise((resolve) => {
+      const observer = new MutationObserver(() => {
+        observer.disconnect();
+        resolve(performance.now());
+      });
+      observer.observe(canvas, {attributes: true, attributeFilter: ['data-frames']});
+    });
+    send('pointerdown', 100, 1);
+    let changed = nextFrame();
+    send('pointermove', 110, 1);
+    await changed;
+    const results = [];
+    for (let i = 0; i < 40; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 30));
+      changed = nextFrame();
+      const start = performance.now();
+      send('pointermove', i % 2 ? 110 : 114, 1);
+      results.push(await changed - start);
+    }
+    send('pointerup', 110, 0);
+    return results;
+  });
+  console.log(`${label}: drag move to changed canvas: median ${fixed(median(times))} ms, max ${fixed(Math.max(...times))} ms`);
+}
+
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium', headless: true, defaultViewport: null,
   args: chromiumArguments(freshProfile('measure')),
@@ -214,6 +250,7 @@ try {
     await page.goto(url);
     await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1);
     await measureKeys(page, `${width} x ${height}`);
+    await measureDrag(page, `${width} x ${height}`);
   }
   await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
 

@@ -187,6 +187,10 @@ int main(int argc, char** argv)
     movePointer(x, window, -20, -20);
     measureIdle("pointer elsewhere", child->pid(), idleSeconds);
     measureKeys(x, window);
+    auto moves = dragLatencies(x, window, 40);
+    std::sort(moves.begin(), moves.end());
+    std::printf("drag move to screen, 800 x 600 (40 moves of the object): median %.1f ms, max %.1f ms\n",
+                moves[moves.size() / 2] * 1000, moves.back() * 1000);
     // Fullscreen on Wine's 1800 x 1300 screen: the picture 1733 x 1300 (2.17 x) between bars.
     if (goFullscreen(x, window, 1800, 1300)) {
         measureKeys(x, window, "fullscreen 1800 x 1300", {33, 0, 433, 325});

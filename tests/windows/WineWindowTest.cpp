@@ -22,6 +22,7 @@
 #include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/support/SharpRule.h"
+#include "tests/e2e/BenchDrags.h"
 #include "tests/e2e/EdgeClicks.h"
 #include "tests/e2e/HeldButtons.h"
 #include "tests/e2e/KeyboardWalk.h"
@@ -160,6 +161,14 @@ TEST_P(WineQuickTaps, EachActs)
     EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
 INSTANTIATE_TEST_SUITE_P(Paces, WineQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
+
+class WineBenchDrag : public WineWindowTest, public ::testing::WithParamInterface<BenchDragWay> {};
+
+TEST_P(WineBenchDrag, EndsOnTheButtonsPicture)
+{
+    EXPECT_EQ(benchDragOutcome(*server, window, GetParam(), patience), "equal");
+}
+INSTANTIATE_TEST_SUITE_P(Ways, WineBenchDrag, ::testing::ValuesIn(benchDragWays), benchDragName);
 
 TEST_F(WineWindowTest, EndButtonEndsWithStatusZero)
 {
