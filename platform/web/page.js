@@ -629,9 +629,12 @@ var optikPage = (function () {
   // The first row whose pattern matches the reason applies.
   var failures = [
     {pattern: /^sandboxed frame/, cause: 'sandboxed', text: 'failure.sandboxed'},
+    // The page's own checks of the program's bytes (their reasons quote a digest, whose hex
+    // digits could read as anything below).
+    {pattern: /^wasm: |^the wasm does not unpack/, cause: 'damaged', text: 'failure.damaged'},
     {pattern: /no native wasm|WebAssembly is not defined/i, cause: 'no-webassembly', text: 'failure.noWasm'},
     {pattern: /wasm-unsafe-eval|Content.Security.Policy|CSP|blocked/i, cause: 'policy', text: 'failure.policy'},
-    {pattern: /fetch|failed to load|404/i, cause: 'unreachable', text: 'failure.unreachable'},
+    {pattern: /fetch|failed to load|\b404\b/i, cause: 'unreachable', text: 'failure.unreachable'},
     {pattern: /CompileError|LinkError|magic|section|wasm/i, cause: 'damaged', text: 'failure.damaged'},
     {pattern: /[^]*/, cause: 'other', text: 'failure.other'},
   ];
