@@ -74,6 +74,21 @@ int captionOffset(int width, std::size_t captionLength)
     return static_cast<int>(std::nearbyint(spare / 2.0));
 }
 
+// A caption that fills its box (Polish "Koniec" on the end button) would put ink on the face's
+// outermost column, next to the bevel: it moves the least that leaves a face column free on
+// either side where its ink fits. Captions that clear the bevel stay where the cells put them.
+constexpr int bevelClearance = 2;  // ink from x + 2 to x + width - 2; rings 0 at x, x + width
+
+int clearedOffset(int width, ShownText caption)
+{
+    const int offset = captionOffset(width, cellCount(caption));
+    const InkBox ink = inkBox(caption);
+    if (ink.right < ink.left || ink.right - ink.left > width - 2 * bevelClearance) return offset;
+    if (offset + ink.left < bevelClearance) return bevelClearance - ink.left;
+    if (offset + ink.right > width - bevelClearance) return width - bevelClearance - ink.right;
+    return offset;
+}
+
 }  // namespace
 
 void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
@@ -84,7 +99,7 @@ void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
              static_cast<float>(boxHeight), face, filledBox, solidStyle, secondRelative);
 
     // Opaque on the face colour, so the caption's rectangle merges into the box.
-    stampText(caption, captionColour, face, staticPage, x + captionOffset(width, cellCount(caption)),
+    stampText(caption, captionColour, face, staticPage, x + clearedOffset(width, caption),
               y + captionDrop, false);
 
     for (const BevelPass& pass : bevelPasses) {
