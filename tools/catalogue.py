@@ -454,6 +454,8 @@ GLYPHS_HEADER = """\
 //   Hardy and others, GPL-2+ (/usr/share/doc/unifont/copyright); only its 8-pixel-wide glyphs.
 //   The same family's Arabic-VGA16.psf.gz would match the VGA style, but its source
 //   (arabic_vga.bdf) is named in no copyright file of console-setup, so its licence is unknown.
+//   Unifont draws 1-pixel strokes; each glyph is emboldened to the VGA style's 2 pixels (an ink
+//   pixel also inks its right neighbour unless that closes a one-pixel gap), joins kept.
 //   The text stamps never show a cell's pixel row 15. Where a glyph uses it, a row under the
 //   baseline that is empty or repeats its neighbour's pixels is dropped, so that the descender
 //   is a row shorter while baseline and joins stay (moving the whole glyph up a row would break
@@ -539,13 +541,23 @@ def withinRowFourteen(rows):
     return None
 
 
+def emboldened(rows):
+    """The glyph in the VGA style's 2-pixel strokes: each ink pixel also inks its right
+    neighbour, unless that would close a one-pixel gap (two dots, a letter's teeth). Cell,
+    baseline and rows stay, and a stroke that reaches a cell's edge still does, so joins stay."""
+    return bytes(row | ((row >> 1) & ~(row << 1) & 0xFF) for row in rows)
+
+
 def glyphFor(codePoint, vga, unifont):
     """(rows, source) or None."""
-    sources = [('Unifont', unifont)] if isArabic(codePoint) else [('Uni2-VGA16', vga), ('Unifont', unifont)]
+    arabic = isArabic(codePoint)
+    sources = [('Unifont', unifont)] if arabic else [('Uni2-VGA16', vga), ('Unifont', unifont)]
     for name, font in sources:
         rows = font.get(codePoint)
         if rows is None:
             continue
+        if arabic:
+            rows, name = emboldened(rows), name + ', emboldened'
         fitted = withinRowFourteen(rows)
         if fitted is None:
             raise Refused(f'{name}: the glyph of {characterName(codePoint)} needs row 15, which '

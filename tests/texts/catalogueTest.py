@@ -349,5 +349,28 @@ class LabelInName(unittest.TestCase):
                     self.assertIn(phrase.key, found)
 
 
+class Emboldening(unittest.TestCase):
+    # (row, emboldened): a stroke grows one pixel to the right; a one-pixel gap stays open
+    CASES = [(0x10, 0x18), (0x80, 0xC0), (0x01, 0x01), (0x14, 0x16), (0x81, 0xC1),
+             (0x3C, 0x3E), (0xAA, 0xAB), (0x00, 0x00), (0x90, 0xD8)]
+
+    def test_strokes_grow_to_two_pixels_and_gaps_stay(self):
+        for row, bold in self.CASES:
+            with self.subTest(row=hex(row)):
+                self.assertEqual(catalogue.emboldened(bytes([row]))[0], bold)
+
+    def test_the_committed_arabic_glyphs_have_the_latin_letters_stroke(self):
+        text = (SOURCE / 'surface' / 'ExtraGlyphs.cpp').read_text()
+        runs = []
+        for point, rows in re.findall(r'\{0x([0-9A-F]{4}), \{([^}]*)\}\}', text):
+            if not catalogue.isArabic(int(point, 16)):
+                continue
+            for row in (int(b, 16) for b in rows.split(', ')):
+                runs += [len(run) for run in f'{row:08b}'.split('0') if run]
+        self.assertGreater(len(runs), 100)
+        runs.sort()
+        self.assertEqual(runs[len(runs) // 2], 2)
+
+
 if __name__ == '__main__':
     unittest.main(verbosity=2)
