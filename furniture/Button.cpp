@@ -89,6 +89,21 @@ int clearedOffset(int width, ShownText caption)
     return offset;
 }
 
+// The Latin and Cyrillic letters' ink centres on the middle of a cell's rows 0 to 15 (7.5),
+// give or take half a row: that is where a caption sits centred in its box. The Arabic
+// letters' weight lies lower in the cell (around row 10 in the Arabic "Ende"): such a
+// caption rises by whole rows until its ink centre is as near that row as the Latin ones.
+constexpr double centredInkRow = 7.5;
+
+int captionRise(ShownText caption)
+{
+    const InkBox ink = inkBox(caption);
+    if (ink.pixels == 0) return 0;
+    const double below = static_cast<double>(ink.rowSum) / ink.pixels - centredInkRow;
+    const double rows = std::ceil(std::fabs(below) - 0.5);  // halves toward none
+    return static_cast<int>(below < 0 ? -rows : rows);
+}
+
 }  // namespace
 
 void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
@@ -100,7 +115,7 @@ void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
 
     // Opaque on the face colour, so the caption's rectangle merges into the box.
     stampText(caption, captionColour, face, staticPage, x + clearedOffset(width, caption),
-              y + captionDrop, false);
+              y + captionDrop - captionRise(caption), false);
 
     for (const BevelPass& pass : bevelPasses) {
         const std::uint32_t colour = shadedColour(pass.shade, r, g, b);

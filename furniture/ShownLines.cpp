@@ -43,14 +43,14 @@ std::size_t cellCount(ShownText line)
 
 InkBox inkBox(ShownText line)
 {
-    InkBox box{1 << 20, 1 << 20, -1, -1};
+    InkBox box{1 << 20, 1 << 20, -1, -1, 0, 0};
     const auto take = [&box](std::size_t cell, const std::uint8_t* rows) {
         for (int row = 0; rows != nullptr && row < 16; ++row) {
             for (int column = 0; column < 8; ++column) {
                 if ((rows[row] & (0x80 >> column)) == 0) continue;
                 const int x = static_cast<int>(cell) * 8 + column;
                 box = {std::min(box.left, x), std::min(box.top, row), std::max(box.right, x),
-                       std::max(box.bottom, row)};
+                       std::max(box.bottom, row), box.pixels + 1, box.rowSum + row};
             }
         }
     };

@@ -2,11 +2,14 @@
 // each edge in the integer shades, the corners won by the later pass.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/Frame.h"
 #include "furniture/Button.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
+#include "texts/Language.h"
+#include "texts/Phrases.h"
 
 namespace {
 
@@ -118,6 +121,37 @@ TEST_F(ButtonTest, ACaptionThatFillsItsBoxKeepsOffTheBevel)
     const PageModel wide(staticPage);
     for (int py = y + 2; py <= y + 16; ++py)
         for (int px = x + 1; px <= x + 48; ++px) ASSERT_EQ(wide.at(px, py), expected.at(px, py));
+}
+
+// The end and start captions of every language: their ink centres on the box's row y + 9.5
+// give or take half a row, as German "Ende" does (y + 9.2); Arabic "Ende", whose letters
+// weigh low in their cells, rises three rows for it.
+TEST_F(ButtonTest, CaptionsAreCentredInTheirBoxInEveryScript)
+{
+    const Language languages[] = {Language::de, Language::en, Language::tr, Language::uk,
+                                  Language::ru, Language::pl, Language::ar, Language::fa};
+    const std::pair<Phrase, int> buttons[] = {{Phrase::endButton, 50}, {Phrase::startButton, 115}};
+    for (Language language : languages) {
+        for (const auto& [phrase, width] : buttons) {
+            SCOPED_TRACE(std::string(languageFacts(language).code) + " " +
+                         std::string(phraseSource(phrase).key));
+            const int x = 300;
+            const int y = 200;
+            drawButton(x, y, width, 220, 220, 220, shownText(phrase, language));
+            const PageModel actual(staticPage);
+            long rowSum = 0;
+            long pixels = 0;
+            for (int py = y + 1; py <= y + 17; ++py) {
+                for (int px = x + 1; px < x + width; ++px) {
+                    if (actual.at(px, py) != 0xFF000000) continue;
+                    rowSum += py;
+                    ++pixels;
+                }
+            }
+            ASSERT_GT(pixels, 0);
+            EXPECT_NEAR(static_cast<double>(rowSum) / static_cast<double>(pixels), y + 9.5, 0.5);
+        }
+    }
 }
 
 struct ShadeCase {
