@@ -13,6 +13,7 @@
 #include "bench/LensAndObject.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
 
@@ -57,6 +58,8 @@ void composeFrame()
     drawKeyboardFocus();
     copyPage(compositionPage, displayPage);
 }
+
+void chooseContrast(bool on) { appearance.contrast = on; }
 
 void startProgram()
 {

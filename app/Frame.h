@@ -9,6 +9,8 @@ void resetBench();
 void drawBackground();
 // Builds a new frame on the composition page from `bench` and shows it whole.
 void composeFrame();
+// The contrast mode on or off (off unless chosen), for the frames from the next on.
+void chooseContrast(bool on);
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

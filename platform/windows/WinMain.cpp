@@ -31,6 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // remembered (LanguageMenu.h).
     const Language language = languageOfRun(line, rememberedLanguage());
     chooseLanguage(language);
+    chooseContrast(line.contrast);
 
     static WindowsBackend window;
     LanguageMenu menu;
