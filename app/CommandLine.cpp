@@ -119,6 +119,7 @@ constexpr std::string_view usage =
     "  |(nur f\u00fcr diesen Start / for this run only)\n"
     "  $K|Kontrastmodus: dicke, dunkle Strahlen und Beschriftungen\n"
     "  |contrast mode: thick, dark rays and labels\n"
+    "  |(Taste c: an und aus / key c: on and off)\n"
     "  $H|diese Hilfe / this help\n"
     "  $V|Version / version\n";
 
