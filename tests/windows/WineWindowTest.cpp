@@ -374,6 +374,17 @@ TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameForThatRunOnly)
     EXPECT_NE(std::system(("ls -d " + folders + " >/dev/null 2>&1").c_str()), 0) << "nothing remembered";
 }
 
+// /contrast (and --contrast) shows the headless frame of the contrast mode, for that run only.
+TEST_F(WineLanguageTest, ContrastShowsTheContrastFrameForThatRunOnly)
+{
+    chooseContrast(true);
+    const auto contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    expectFirstFrame({"/contrast"}, contrast, "chosen with /contrast");
+    expectFirstFrame({"--contrast"}, contrast, "chosen with --contrast");
+    expectFirstFrame({}, firstFrameIn(Language::de), "a plain start after it");
+}
+
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
 // the menu sends it) ends the program, which starts anew in Turkish and remembers it. Opening
 // the menu with Alt+Space is left to real Windows (see the README's manual checks): Wine under
