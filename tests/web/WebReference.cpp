@@ -39,6 +39,8 @@ struct Reference {
 const Reference references[] = {
     {"first", [](HeadlessBackend&) {}},
     {"key-g", [](HeadlessBackend& b) { b.typeKey("g", 0); }},
+    // The contrast mode, as the key c turns it on and as a start in it shows it.
+    {"key-c", [](HeadlessBackend& b) { b.typeKey("c", 0); }},
     {"click-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::mouse); }},
     {"click-right-then-g",
      [](HeadlessBackend& b) {
