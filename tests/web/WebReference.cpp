@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "surface/Surface.h"
 #include "tests/support/HeadlessPicture.h"
 #include "texts/Language.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     };
     for (const Reference& reference : references) {
         if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
+        chooseContrast(false);  // the key c leaves the mode on in this process, not for the next
     }
     for (int acted = 0; acted <= quickTaps; ++acted) {
         const auto script = [acted](HeadlessBackend& b) { quickTapsThenLarger(b, acted); };
