@@ -16,13 +16,15 @@ struct Option {
     std::string_view slash;  // empty: no slash form
     CommandAction action;
     bool takesLanguage;
+    bool CommandLine::*turnsOn = nullptr;  // a switch for the run
 };
 
-constexpr std::array<Option, 4> options{{
+constexpr std::array<Option, 5> options{{
     {"--lang", "/lang", CommandAction::run, true},
     {"--help", "/help", CommandAction::help, false},
     {"-h", "/?", CommandAction::help, false},
     {"--version", "/version", CommandAction::version, false},
+    {"--contrast", "/contrast", CommandAction::run, false, &CommandLine::contrast},
 }};
 
 std::string languageCodes()
@@ -112,21 +114,26 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, bool sl
             }
             continue;
         }
+        if (option->turnsOn) line.*(option->turnsOn) = true;
         // Help and version win over running, whatever follows them.
         if (line.action == CommandAction::run) line.action = option->action;
     }
     return line;
 }
 
-// $L, $H, $V: the platform's forms of --lang, --help and --version; $C: the language codes.
+// $L, $H, $V, $K: the platform's forms of --lang, --help, --version and --contrast; $C: the
+// language codes.
 constexpr std::string_view usage =
-    "Aufruf / Usage: optikbank [$L xx] [$H] [$V]\n"
+    "Aufruf / Usage: optikbank [$L xx] [$K] [$H] [$V]\n"
     "\n"
     "Abbildung mit Linsen: eine Simulation f\u00fcr den Physikunterricht.\n"
     "Image formation by a converging lens: a simulation for physics lessons.\n"
     "\n"
     "  $L xx|Sprache / language: $C\n"
     "  |(nur f\u00fcr diesen Start / for this run only)\n"
+    "  $K|Kontrastmodus: dicke, dunkle Strahlen und Beschriftungen\n"
+    "  |contrast mode: thick, dark rays and labels\n"
+    "  |(Taste c: an und aus / key c: on and off)\n"
     "  $H|diese Hilfe / this help\n"
     "  $V|Version / version\n";
 
@@ -142,6 +149,7 @@ std::string usageText(bool slashOptions)
             case 'L': text += slashOptions ? "/lang" : "--lang"; break;
             case 'H': text += slashOptions ? "/?" : "--help"; break;
             case 'V': text += slashOptions ? "/version" : "--version"; break;
+            case 'K': text += slashOptions ? "/contrast" : "--contrast"; break;
             case 'C': text += languageCodes(); break;
             }
         } else if (c == '|') {

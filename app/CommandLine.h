@@ -1,6 +1,7 @@
-// The program's command line, the same rules on every platform: `--lang xx`, `--help`,
-// `--version`; where the platform's own style is a slash (Windows) also `/lang xx`, `/?`,
-// `/help`, `/version`, in any case. What to do is decided here; the platform prints and exits.
+// The program's command line, the same rules on every platform: `--lang xx`, `--contrast`,
+// `--help`, `--version`; where the platform's own style is a slash (Windows) also `/lang xx`,
+// `/contrast`, `/?`, `/help`, `/version`, in any case. What to do is decided here; the platform
+// prints and exits.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ enum class CommandAction { run, help, version, refuse };
 struct CommandLine {
     CommandAction action = CommandAction::run;
     std::optional<Language> language;  // chosen on the command line
+    bool contrast = false;             // --contrast: the contrast mode for this run
     std::string refusal;  // for refuse: one line naming the fault and what exists
 };
 

@@ -14,6 +14,7 @@
 #include "bench/LensAndObject.h"
 #include "furniture/Panel.h"
 #include "furniture/Worksheet.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
 
@@ -58,6 +59,8 @@ void composeFrame()
     drawKeyboardFocus();
     copyPage(compositionPage, displayPage);
 }
+
+void chooseContrast(bool on) { appearance.contrast = on; }
 
 void startProgram()
 {

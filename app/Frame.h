@@ -12,6 +12,8 @@ void composeFrame();
 // Whether a press at page pixel (x, y) would take a figure of the bench (BenchDrag.h): there
 // the window shows a pointer that grabs.
 bool benchGrabbableAt(int x, int y);
+// The contrast mode on or off (off unless chosen), for the frames from the next on.
+void chooseContrast(bool on);
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

@@ -13,6 +13,7 @@
 #include "app/KeyboardRoute.h"
 #include "app/PanelHit.h"
 #include "furniture/InfoCard.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
 
@@ -44,13 +45,15 @@ struct KeyCommand {
 
 // Compared whole and byte by byte, in this order; at most one matches. Every other key
 // string changes nothing and only causes a new frame.
-constexpr std::array<KeyCommand, 4> keyCommands{{
+constexpr std::array<KeyCommand, 5> keyCommands{{
     // Holds exactly while the object stands more than three focal lengths from the lens.
     {"r", [] { return bench.objectX < bench.lensX - 2.0 * bench.imageDistance; },
      [] { bench.objectX += 2; }},
     {"l", [] { return bench.objectX > leftmostObjectX; }, [] { bench.objectX -= 2; }},
     {"g", [] { return bench.objectHeight < 200; }, [] { bench.objectHeight += 2; }},
     {"k", [] { return bench.objectHeight > 0; }, [] { bench.objectHeight -= 1; }},
+    // The contrast mode on and off; the frame this key causes shows it.
+    {"c", [] { return true; }, [] { appearance.contrast = !appearance.contrast; }},
 }};
 
 struct PanelCommand {

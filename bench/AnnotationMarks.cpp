@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bench/Rounding.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr double pixelsPerMillimetre = 4.0;
 constexpr int baseLine = 270;
-constexpr std::uint32_t grey = 0xFF808080;
 constexpr std::uint32_t black = 0xFF000000;
 
 std::string millimetres(const std::string& number)
@@ -83,7 +83,7 @@ std::array<AnnotationMark, annotationMarkCount> annotationMarks()
         dimension(l - f, l + 1, baseLine - 25),
         label(l - f - 3, a + 10, "F"),
         label(l + f - 7, a - 18, "F'"),
-        tick(l, baseLine - 90, grey),
+        tick(l, baseLine - 90, palette().lensPlane),  // grey by default
         tick(l - f, a - 4, black),
         tick(l + f, a - 4, black),
         label(x + 15, roundHalfEven(a - heightG / 2.0 - 12), "G ="),

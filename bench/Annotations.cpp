@@ -6,14 +6,15 @@
 
 #include "bench/AnnotationMarks.h"
 #include "bench/OpticalModel.h"
+#include "bench/Strokes.h"
 #include "furniture/Stamps.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {
 
-constexpr std::uint32_t dimensionGrey = 0xFF808080;
 constexpr int tickLength = 8;
 
 // g and B again from this frame's b: the same rules give the same values.
@@ -35,8 +36,10 @@ void drawMark(const AnnotationMark& mark)
         drawDimensionLine(mark.x, mark.x2, mark.y);
         return;
     case MarkKind::tick:
-        drawLine(mark.x, mark.y, 0, tickLength, mark.colour, plainLine, solidStyle,
-                 secondRelative);
+        for (const StrokeOffset& at : strokeOffsets()) {
+            drawLine(mark.x + at.dx, mark.y + at.dy, 0, tickLength, mark.colour,
+                     plainLine, solidStyle, secondRelative);
+        }
         return;
     }
 }
@@ -47,7 +50,7 @@ void drawDimensionLine(int x1, int x2, int y)
 {
     const int lineY = y + 14;
     const auto greyLine = [](int ax, int ay, int bx, int by) {
-        drawLine(ax, ay, bx, by, dimensionGrey, plainLine, solidStyle, bothAbsolute);
+        drawStroke(ax, ay, bx, by, palette().mark, solidStyle);
     };
     greyLine(x1 + 1, lineY, x2 - 1, lineY);
     greyLine(x1 + 1, lineY - 4, x1 + 1, lineY + 4);

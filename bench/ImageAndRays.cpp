@@ -1,18 +1,17 @@
 // The image the lens forms and how it is constructed: the model values of this frame, the
-// hanging image figure, the dash-dotted axis and lens plane, and three yellow rays from the
+// hanging image figure, the dash-dotted axis and lens plane, and three rays (yellow by default) from the
 // object tip. The drawing order is the painting order: later lines cross earlier ones.
 #include "bench/ImageAndRays.h"
 
 #include "bench/OpticalModel.h"
+#include "bench/Strokes.h"
 #include "bench/TreeFigure.h"
+#include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
 
 namespace {
 
-constexpr std::uint32_t axisBrown = 0xFF804040;
-constexpr std::uint32_t planeGrey = 0xFF808080;
-constexpr std::uint32_t rayYellow = 0xFFFFFF00;
 // The lens plane line ends here, below the lower lens rim.
 constexpr int lensPlaneBottom = 270;
 // Rays and the axis run to one pixel past the window's last column.
@@ -38,22 +37,27 @@ void drawImageFigure()
 // Its second point lies right of the window, so the dash-dot cycle is anchored at x 799.
 void drawAxis()
 {
-    drawLine(2, bench.axisY, static_cast<float>(799 + static_cast<double>(bench.imageDistance)),
-             bench.axisY, axisBrown, plainLine, dashDotStyle, bothAbsolute);
+    drawStroke(2, bench.axisY, static_cast<float>(799 + static_cast<double>(bench.imageDistance)),
+               bench.axisY, palette().axis, dashDotStyle);
 }
 
 void drawLensPlane()
 {
-    drawLine(bench.lensX, static_cast<float>(bench.axisY - bench.lensHeight / 2.0), bench.lensX,
-             lensPlaneBottom, planeGrey, plainLine, dashDotStyle, bothAbsolute);
+    drawStroke(bench.lensX, static_cast<float>(bench.axisY - bench.lensHeight / 2.0), bench.lensX,
+               lensPlaneBottom, palette().lensPlane, dashDotStyle);
 }
 
+// Its part beyond the lens is relative to where the part before it ended, at each offset.
 void drawRay(const PrincipalRay& ray)
 {
-    drawLine(bench.objectX + 1, bench.axisY - bench.objectHeight, bench.lensX,
-             static_cast<float>(ray.lensY), rayYellow, plainLine, solidStyle, bothAbsolute);
-    drawLine(0, 0, static_cast<float>(ray.run), static_cast<float>(ray.rise), rayYellow,
-             plainLine, ray.afterLensStyle, bothRelative);
+    const std::uint32_t colour = palette().ray;
+    for (const StrokeOffset& at : strokeOffsets()) {
+        drawLine(bench.objectX + 1 + at.dx, bench.axisY - bench.objectHeight + at.dy,
+                 bench.lensX + at.dx, static_cast<float>(ray.lensY) + at.dy, colour, plainLine,
+                 solidStyle, bothAbsolute);
+        drawLine(0, 0, static_cast<float>(ray.run), static_cast<float>(ray.rise), colour,
+                 plainLine, ray.afterLensStyle, bothRelative);
+    }
 }
 
 }  // namespace

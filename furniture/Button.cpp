@@ -74,6 +74,36 @@ int captionOffset(int width, std::size_t captionLength)
     return static_cast<int>(std::nearbyint(spare / 2.0));
 }
 
+// A caption that fills its box (Polish "Koniec" on the end button) would put ink on the face's
+// outermost column, next to the bevel: it moves the least that leaves a face column free on
+// either side where its ink fits. Captions that clear the bevel stay where the cells put them.
+constexpr int bevelClearance = 2;  // ink from x + 2 to x + width - 2; rings 0 at x, x + width
+
+int clearedOffset(int width, ShownText caption)
+{
+    const int offset = captionOffset(width, cellCount(caption));
+    const InkBox ink = inkBox(caption);
+    if (ink.right < ink.left || ink.right - ink.left > width - 2 * bevelClearance) return offset;
+    if (offset + ink.left < bevelClearance) return bevelClearance - ink.left;
+    if (offset + ink.right > width - bevelClearance) return width - bevelClearance - ink.right;
+    return offset;
+}
+
+// The Latin and Cyrillic letters' ink centres on the middle of a cell's rows 0 to 15 (7.5),
+// give or take half a row: that is where a caption sits centred in its box. The Arabic
+// letters' weight lies lower in the cell (around row 10 in the Arabic "Ende"): such a
+// caption rises by whole rows until its ink centre is as near that row as the Latin ones.
+constexpr double centredInkRow = 7.5;
+
+int captionRise(ShownText caption)
+{
+    const InkBox ink = inkBox(caption);
+    if (ink.pixels == 0) return 0;
+    const double below = static_cast<double>(ink.rowSum) / ink.pixels - centredInkRow;
+    const double rows = std::ceil(std::fabs(below) - 0.5);  // halves toward none
+    return static_cast<int>(below < 0 ? -rows : rows);
+}
+
 }  // namespace
 
 void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
@@ -84,8 +114,8 @@ void drawButton(int x, int y, int width, int r, int g, int b, ShownText caption)
              static_cast<float>(boxHeight), face, filledBox, solidStyle, secondRelative);
 
     // Opaque on the face colour, so the caption's rectangle merges into the box.
-    stampText(caption, captionColour, face, staticPage, x + captionOffset(width, cellCount(caption)),
-              y + captionDrop, false);
+    stampText(caption, captionColour, face, staticPage, x + clearedOffset(width, caption),
+              y + captionDrop - captionRise(caption), false);
 
     for (const BevelPass& pass : bevelPasses) {
         const std::uint32_t colour = shadedColour(pass.shade, r, g, b);

@@ -1,6 +1,10 @@
 #include "furniture/ShownLines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+
+#include "surface/Font8x16.h"
 
 #include "surface/Surface.h"
 #include "texts/Language.h"
@@ -35,6 +39,25 @@ std::vector<ShownText> shownLines(ShownText text)
 std::size_t cellCount(ShownText line)
 {
     return line.visual.empty() ? line.cp437.size() : line.visual.size();
+}
+
+InkBox inkBox(ShownText line)
+{
+    InkBox box{1 << 20, 1 << 20, -1, -1, 0, 0};
+    const auto take = [&box](std::size_t cell, const std::uint8_t* rows) {
+        for (int row = 0; rows != nullptr && row < 16; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                if ((rows[row] & (0x80 >> column)) == 0) continue;
+                const int x = static_cast<int>(cell) * 8 + column;
+                box = {std::min(box.left, x), std::min(box.top, row), std::max(box.right, x),
+                       std::max(box.bottom, row), box.pixels + 1, box.rowSum + row};
+            }
+        }
+    };
+    for (std::size_t i = 0; i < line.cp437.size(); ++i)
+        take(i, font8x16[static_cast<unsigned char>(line.cp437[i])]);
+    for (std::size_t i = 0; i < line.visual.size(); ++i) take(i, glyphRows(line.visual[i]));
+    return box;
 }
 
 void printShown(ShownText line, bool newLine)

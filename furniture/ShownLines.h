@@ -10,6 +10,18 @@
 
 std::vector<ShownText> shownLines(ShownText text);
 std::size_t cellCount(ShownText line);
+
+// Where a line's glyphs put ink, in pixels from its first cell's top left corner; right < left
+// for a line without ink. `pixels` counts the ink, `rowSum` adds up its rows (for its centre).
+struct InkBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int pixels;
+    int rowSum;
+};
+InkBox inkBox(ShownText line);
 void printShown(ShownText line, bool newLine);
 
 // Where a line of `cells` cells starts when the language runs right to left: it ends where a

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "records/Appearance.h"
 #include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {
 
-constexpr std::uint32_t greyText = 0xFF808080;
 constexpr std::uint32_t darkText = 0xFF000001;  // blue byte 1: never equal to a pure black border
 constexpr std::uint32_t keyMagenta = 0xFFFF00FF;  // the colour the transparent put skips
 
@@ -63,7 +63,7 @@ void stampText(ShownText text, std::uint32_t foreground, std::uint32_t backgroun
 
 void stampGreyText(int x, int y, std::string_view text)
 {
-    stampText(text, greyText, keyMagenta, compositionPage, x, y, true);
+    stampText(text, palette().label, keyMagenta, compositionPage, x, y, true);
 }
 
 void stampDarkText(int x, int y, std::string_view text)

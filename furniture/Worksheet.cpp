@@ -30,10 +30,11 @@ constexpr std::array<Block, 2> tasks{{
     {Phrase::worksheetTask2, {{{31, 5}, {32, 7}, {33, 7}, {34, 7}, {35, 7}, {36, 7}}}},
 }};
 
-// What the symbols mean, in the last text row: German readers have the symbols' names in the
-// tasks themselves, so German shows no such row. The row is printed without a line end,
-// which would scroll the page.
-constexpr Slot symbolsSlot{textRows, 3};
+// Which symbols belong to the object and which to the image, in the last text row from the
+// tasks' column (what they measure is task 1 b's question): German readers have the words the
+// symbols stand for in the tasks themselves, so German shows no such row. The row is printed
+// without a line end, which would scroll the page.
+constexpr Slot symbolsSlot{textRows, 7};
 
 constexpr std::uint32_t ink = 0x00000000;    // black, zero alpha
 constexpr std::uint32_t paper = 0x00FFFFFF;  // white, zero alpha

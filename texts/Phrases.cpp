@@ -27,7 +27,7 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         "c) Wie hei\xE1" "en die drei Strahlen, die du in der Startposition links von der Linse siehst?\n"
         "d) Gib genau an, wie man den weiteren Verlauf dieser Strahlen konstruiert.\n"
         "e) Warum wird einer der Strahlen bei manchen Einstellungen gestrichelt dargestellt?",
-        94, 6, "Worksheet, task 1: one line per screen row. G object size, B image size, g object distance, b image distance (the symbols stay as they are)."},
+        94, 6, "Worksheet, task 1: one line per screen row. G object height, B image height, g object distance, b image distance (the symbols stay as they are)."},
     {"worksheet.task2", "Aufgabe 2: Bringe den Gegenstand zun\x84" "chst in die Startposition.\n"
         "a) Beschreibe, von welchen Faktoren die Bildgr\x94\xE1" "e abh\x84ngt?\n"
         "b) Unter welchen Bedingungen ist das Bild genau so gro\xE1 wie der Gegenstand?\n"
@@ -35,8 +35,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         "   berechnen kann. \x9A" "berpr\x81" "fe deine Formel mit drei Beispielen. \n"
         "d) \x9A" "berpr\x81" "fe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an mindestens drei Beispielen.",
         94, 6, "Worksheet, task 2: one line per screen row; a line that goes on starts with three blanks. A = B/G is the magnification; 1/f = 1/b + 1/g the thin lens equation."},
-    {"worksheet.symbols", "g Gegenstandsweite, b Bildweite, G Gegenstandsgr\x94\xE1" "e, B Bildgr\x94\xE1" "e, f Brennweite, F, F' Brennpunkte",
-        97, 1, "Shown in the last row under the worksheet in every language but German: what the bench's symbols mean. Keep the symbols g, b, G, B, f, F, F' as they are."},
+    {"worksheet.symbols", "G und g geh\x94ren zum Gegenstand, B und b zum Bild; f Brennweite, F, F' Brennpunkte",
+        94, 1, "Shown in the last row under the worksheet in every language but German: which symbols belong to the object and which to the image, with the German words they stand for. Task 1 b) asks what G, B, g and b mean, so say nothing of distances or sizes. Keep the symbols g, b, G, B, f, F, F' as they are."},
     {"card.title", "Abbildung mit Sammellinsen",
         43, 1, "Title of the info card."},
     {"card.text", "Die Simulation zeigt, auf welche Weise eine\n"
@@ -60,19 +60,19 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
     {"control.focalUp", "Brennweite gr\x94\xE1" "er",
         0, 1, "Lengthens the focal length."},
     {"control.end", "Ende",
-        0, 1, "Ends the program."},
+        0, 1, "Ends the program.", "panel.end"},
     {"control.info", "Info",
         0, 1, "Shows the info card; also the name of the card's text section."},
     {"control.start", "Startposition",
-        0, 1, "Puts the object back to its start position."},
+        0, 1, "Puts the object back to its start position.", "panel.start"},
     {"value.objectDistance", "Gegenstandsweite g",
         0, 1, "Spoken before a value in mm: object distance, with its symbol g."},
     {"value.imageDistance", "Bildweite b",
         0, 1, "Image distance, with its symbol b."},
     {"value.objectHeight", "Gegenstandsgr\x94\xE1" "e G",
-        0, 1, "Object size, with its symbol G."},
+        0, 1, "Object height, with its symbol G."},
     {"value.imageHeight", "Bildgr\x94\xE1" "e B",
-        0, 1, "Image size, with its symbol B."},
+        0, 1, "Image height, with its symbol B."},
     {"value.focalLength", "Brennweite f",
         0, 1, "Focal length, with its symbol f."},
     {"page.picture", "Optische Bank mit Sammellinse",

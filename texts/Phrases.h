@@ -86,6 +86,9 @@ struct PhraseSource {
     int cells;
     int lines;
     std::string_view note;    // for translators
+    // A button's accessible name: the key of the caption the button shows, which the name must
+    // contain as it stands (voice control users say what they see). The build checks it.
+    std::string_view caption = {};
 };
 
 extern const std::array<PhraseSource, phraseCount> phraseSources;

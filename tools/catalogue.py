@@ -23,7 +23,8 @@ lam-alef ligature) take no cell and are dropped from the picture's text after sh
 The tables are refused (exit status 1, each fault named by file, line, key and text) where a
 text for the picture has more lines than its room, a line longer than its room, a combining
 mark (the font cannot stack marks), or a character that neither code page 437 nor the
-committed extra glyphs (surface/ExtraGlyphs.cpp) can show. `glyphs` writes that file anew.
+committed extra glyphs (surface/ExtraGlyphs.cpp) can show; and where a button's accessible name
+("#. label: must contain the button's caption KEY ...") lacks the caption the button shows. `glyphs` writes that file anew.
 """
 import argparse
 import ctypes
@@ -51,6 +52,7 @@ UNIFONT = pathlib.Path('/usr/share/unifont/unifont.hex')
 ARABIC_BLOCKS = [(0x0600, 0x06FF), (0x0750, 0x077F), (0xFB50, 0xFDFF), (0xFE70, 0xFEFF)]
 
 ROOM = re.compile(r'room: (\d+) lines? of at most (\d+) characters')
+LABEL = re.compile(r"label: must contain the button's caption (\S+) as it stands there")
 LATIN_RUN = re.compile(r"[A-Za-z0-9](?:[ -~]*[A-Za-z0-9'])?")
 LEFT_TO_RIGHT_ISOLATE, POP_DIRECTIONAL_ISOLATE = '\u2066', '\u2069'
 
@@ -167,8 +169,9 @@ def readCatalogue(path):
 
 
 class Phrase:
-    def __init__(self, key, german, cells, lines):
+    def __init__(self, key, german, cells, lines, caption=None):
         self.key, self.german, self.cells, self.lines = key, german, cells, lines
+        self.caption = caption    # the key of the caption a button's name must contain
 
 
 def readTemplate(path):
@@ -179,12 +182,19 @@ def readTemplate(path):
             continue
         if entry.context is None:
             raise Refused(f'{path}:{entry.line}: an entry without msgctxt')
-        cells, lines = 0, 1
+        cells, lines, caption = 0, 1, None
         for note in entry.notes:
             room = ROOM.search(note)
             if room:
                 lines, cells = int(room.group(1)), int(room.group(2))
-        phrases.append(Phrase(entry.context, entry.msgid, cells, lines))
+            label = LABEL.search(note)
+            if label:
+                caption = label.group(1)
+        phrases.append(Phrase(entry.context, entry.msgid, cells, lines, caption))
+    keys = {phrase.key for phrase in phrases}
+    for phrase in phrases:
+        if phrase.caption is not None and phrase.caption not in keys:
+            raise Refused(f'{path}: {phrase.key}: its caption {phrase.caption} is no entry')
     return phrases
 
 
@@ -315,6 +325,31 @@ def checkShown(entry, phrase, lines, glyphs):
     return faults
 
 
+def spokenForm(text):
+    """A text as voice control matches it: composed, case and runs of blanks ignored."""
+    return ' '.join(unicodedata.normalize('NFC', text).casefold().split())
+
+
+def labelFaults(template, code, found):
+    """The buttons whose accessible name, as the run in this language has it, lacks the caption
+    the button shows: an untranslated entry stands in German, as the program shows it."""
+    german = {phrase.key: phrase.german for phrase in template}
+
+    def text(key):
+        entry = found.get(key)
+        return (entry.msgstr, f'{entry.path}:{entry.msgstrLine}') if entry else (german[key], 'German')
+
+    faults = []
+    for phrase in template:
+        if phrase.caption is None:
+            continue
+        (name, where), (caption, _) = text(phrase.key), text(phrase.caption)
+        if spokenForm(caption) not in spokenForm(name):
+            faults.append(f'{where}: {phrase.key}: the name "{name}" does not contain the caption '
+                          f'"{caption}" ({phrase.caption}) that its button shows ({code})')
+    return faults
+
+
 def cString(text):
     """UTF-8 bytes as an ASCII literal; octal escapes, which end after three digits."""
     out = []
@@ -359,12 +394,13 @@ def elsewhere(key):
 
 
 def makeTables(template, poDir, glyphs, warn):
-    faults = []
+    faults = labelFaults(template, 'de', {})
     blocks = []
     spokenPieces, shownPieces = [], []
     spokenSize = shownSize = 0
     for code in LANGUAGES:
         found = translations(template, poDir, code, warn)
+        faults += labelFaults(template, code, found)
         rows = []
         for phrase in template:
             entry = found.get(phrase.key)
@@ -418,6 +454,8 @@ GLYPHS_HEADER = """\
 //   Hardy and others, GPL-2+ (/usr/share/doc/unifont/copyright); only its 8-pixel-wide glyphs.
 //   The same family's Arabic-VGA16.psf.gz would match the VGA style, but its source
 //   (arabic_vga.bdf) is named in no copyright file of console-setup, so its licence is unknown.
+//   Unifont draws 1-pixel strokes; each glyph is emboldened to the VGA style's 2 pixels (an ink
+//   pixel also inks its right neighbour unless that closes a one-pixel gap), joins kept.
 //   The text stamps never show a cell's pixel row 15. Where a glyph uses it, a row under the
 //   baseline that is empty or repeats its neighbour's pixels is dropped, so that the descender
 //   is a row shorter while baseline and joins stay (moving the whole glyph up a row would break
@@ -503,13 +541,23 @@ def withinRowFourteen(rows):
     return None
 
 
+def emboldened(rows):
+    """The glyph in the VGA style's 2-pixel strokes: each ink pixel also inks its right
+    neighbour, unless that would close a one-pixel gap (two dots, a letter's teeth). Cell,
+    baseline and rows stay, and a stroke that reaches a cell's edge still does, so joins stay."""
+    return bytes(row | ((row >> 1) & ~(row << 1) & 0xFF) for row in rows)
+
+
 def glyphFor(codePoint, vga, unifont):
     """(rows, source) or None."""
-    sources = [('Unifont', unifont)] if isArabic(codePoint) else [('Uni2-VGA16', vga), ('Unifont', unifont)]
+    arabic = isArabic(codePoint)
+    sources = [('Unifont', unifont)] if arabic else [('Uni2-VGA16', vga), ('Unifont', unifont)]
     for name, font in sources:
         rows = font.get(codePoint)
         if rows is None:
             continue
+        if arabic:
+            rows, name = emboldened(rows), name + ', emboldened'
         fitted = withinRowFourteen(rows)
         if fitted is None:
             raise Refused(f'{name}: the glyph of {characterName(codePoint)} needs row 15, which '

@@ -64,6 +64,9 @@ int main()
         if (phrase.cells > 0)
             std::cout << "#. room: " << phrase.lines << (phrase.lines == 1 ? " line" : " lines")
                       << " of at most " << phrase.cells << " characters\n";
+        if (!phrase.caption.empty())
+            std::cout << "#. label: must contain the button's caption " << phrase.caption
+                      << " as it stands there\n";
         std::cout << "msgctxt " << quoted(phrase.key) << '\n';
         writeMessage("msgid", utf8FromCp437(phrase.german));
         std::cout << "msgstr \"\"\n";

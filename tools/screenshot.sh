@@ -3,7 +3,9 @@
 # language code docs/screenshot-xx.png of that language: starts the program on a private X
 # server, waits until its first frame stands still, grabs the 800 x 600 window and ends the
 # program with the key "e". The choice of language is remembered in a scratch folder only.
-# Usage: tools/screenshot.sh [BINARY [LANGUAGE]]   (default build/optikbank; build it first)
+# With "contrast" after the language (- for German) docs/screenshot[-xx]-contrast.png shows the
+# contrast mode.
+# Usage: tools/screenshot.sh [BINARY [LANGUAGE [contrast]]]   (default build/optikbank; build it first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -11,11 +13,14 @@ ensurePackages xvfb xdotool imagemagick
 source tools/xsession.sh
 binary=${1:-build/optikbank}
 language=${2:-}
-output=docs/screenshot${language:+-$language}.png
+[ "$language" = - ] && language=
+mode=${3:-}
+[ -z "$mode" ] || [ "$mode" = contrast ] || { echo "unknown mode $mode" >&2; exit 2; }
+output=docs/screenshot${language:+-$language}${mode:+-$mode}.png
 trap stopSession EXIT
 
 startXvfb 1024x768x24
-XDG_CONFIG_HOME=$xsessionDir startProgram "$binary" ${language:+--lang "$language"}
+XDG_CONFIG_HOME=$xsessionDir startProgram "$binary" ${language:+--lang "$language"} ${mode:+--$mode}
 eval "$(xdotool getwindowgeometry --shell "$windowId")"   # sets X, Y, WIDTH, HEIGHT
 [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { echo "window is ${WIDTH}x$HEIGHT, not 800x600" >&2; exit 1; }
 

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     // A language given on the command line is this run's only: on a shared class account the
     // next pupil's plain start is the remembered one's (German when none is).
     chooseLanguage(languageOfRun(line, rememberedLanguage()));
+    chooseContrast(line.contrast);
 
     static SdlBackend window;
     attachBackend(&window);

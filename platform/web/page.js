@@ -712,5 +712,9 @@ if (typeof optikPackedWasm === 'string') {
     return {};
   };
 }
-// The program starts in the page's language.
+// The program starts in the page's language, and in the contrast mode where the system asks for
+// more contrast or forces its own colours.
 Module['arguments'] = ['--lang', typeof optikLanguage !== 'undefined' ? optikLanguage.code : 'de'];
+if (window.matchMedia && (matchMedia('(prefers-contrast: more)').matches ||
+                          matchMedia('(forced-colors: active)').matches))
+  Module['arguments'].push('--contrast');

@@ -21,6 +21,7 @@ void appendLanguageMenu(HMENU system, const LanguageMenu& menu)
     }
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(list), languageMenuTitle);
+    AppendMenuW(system, MF_STRING, contrastCommand, contrastMenuTitle);
 }
 
 int chosenLanguage(WPARAM command, const LanguageMenu& menu)

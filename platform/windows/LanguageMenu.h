@@ -29,7 +29,13 @@ inline constexpr wchar_t languageMenuTitle[] = L"Sprache / Language";
 // bits for the system and must stay below the system's own (0xF000).
 inline constexpr UINT languageCommand(int index) { return 0x1000u + 16u * static_cast<UINT>(index); }
 
-// Appends a separator and the submenu to the window's system menu; nothing for an empty offer.
+// Below the language list, "Kontrast / Contrast" turns the contrast mode on and off: the
+// window types the key c for it, so it acts as the key does.
+inline constexpr wchar_t contrastMenuTitle[] = L"Kontrast / Contrast";
+inline constexpr UINT contrastCommand = 0x1800u;
+
+// Appends a separator, the submenu and the contrast item to the window's system menu; nothing
+// for an empty offer.
 void addLanguageMenu(HWND window, const LanguageMenu& menu);
 // The same on any menu.
 void appendLanguageMenu(HMENU system, const LanguageMenu& menu);

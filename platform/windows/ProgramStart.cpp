@@ -125,3 +125,11 @@ void rememberLanguage(Language language)
     CreateDirectoryW(wideOf(file.substr(0, file.rfind('\\'))).c_str(), nullptr);
     rememberLanguageAt(file, language);
 }
+
+bool systemHighContrast()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != 0 &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}

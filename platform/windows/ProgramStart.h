@@ -1,5 +1,6 @@
 // What the Windows program needs before its window: its arguments as UTF-8, a way to answer
-// on the command line, and the language chosen on an earlier start.
+// on the command line, the language chosen on an earlier start, and whether the system asks
+// for high contrast.
 #pragma once
 
 #include <optional>
@@ -26,3 +27,6 @@ std::optional<Language> rememberedLanguage();
 // Kept for the next start: only a choice in the window menu. A folder that cannot be written
 // leaves the choice for this run only, said in one line on the error output.
 void rememberLanguage(Language language);
+
+// Whether Windows' high-contrast setting is on (Settings, Accessibility, Contrast themes).
+bool systemHighContrast();

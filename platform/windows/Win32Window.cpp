@@ -586,6 +586,10 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         // Alt or F10 alone would open the (absent) menu bar and swallow the next key;
         // Alt+Space still opens the window menu.
         if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return true;
+        if ((wParam & 0xFFF0) == contrastCommand) {
+            queueKey("c", false);
+            return true;
+        }
         if (const int chosen = chosenLanguage(wParam, windowSide.languages); chosen >= 0) {
             const bool other = windowSide.languages.languages[static_cast<std::size_t>(chosen)].code !=
                                windowSide.languages.current;

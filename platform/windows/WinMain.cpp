@@ -46,6 +46,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // remembered (LanguageMenu.h).
     const Language language = languageOfRun(line, rememberedLanguage());
     chooseLanguage(language);
+    // Windows' high-contrast setting asks for the contrast mode as /contrast does.
+    chooseContrast(line.contrast || systemHighContrast());
 
     static WindowsBackend window;
     LanguageMenu menu;

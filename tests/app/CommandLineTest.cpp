@@ -124,4 +124,36 @@ TEST(CommandLine, TheRunsLanguageIsTheCommandLinesThenTheRememberedThenGerman)
     EXPECT_EQ(languageOfRun(read({}), std::nullopt), Language::de);
 }
 
+// --contrast turns the contrast mode on for the run, beside any other option; it takes no value.
+TEST(CommandLine, ContrastIsASwitchForTheRun)
+{
+    struct ContrastCase {
+        std::vector<std::string_view> words;
+        bool slash;
+        CommandAction action;
+        bool contrast;
+    };
+    const ContrastCase cases[] = {
+        {{}, false, CommandAction::run, false},
+        {{"--contrast"}, false, CommandAction::run, true},
+        {{"--lang", "ar", "--contrast"}, false, CommandAction::run, true},
+        {{"--contrast", "--lang", "tr"}, false, CommandAction::run, true},
+        {{"/contrast"}, true, CommandAction::run, true},
+        {{"--contrast"}, true, CommandAction::run, true},
+        {{"/contrast"}, false, CommandAction::refuse, false},
+        {{"--contrast=1"}, false, CommandAction::refuse, false},
+        {{"--contrast", "--help"}, false, CommandAction::help, true},
+    };
+    for (const ContrastCase& c : cases) {
+        const CommandLine line = read(c.words, c.slash);
+        std::string said;
+        for (std::string_view w : c.words) said += std::string(w) + ' ';
+        EXPECT_EQ(line.action, c.action) << said;
+        if (c.action != CommandAction::refuse) EXPECT_EQ(line.contrast, c.contrast) << said;
+    }
+    EXPECT_EQ(read({"--contrast", "--lang", "tr"}).language, Language::tr);
+    EXPECT_NE(usageText(false).find("--contrast"), std::string::npos);
+    EXPECT_NE(usageText(true).find("/contrast"), std::string::npos);
+}
+
 }  // namespace

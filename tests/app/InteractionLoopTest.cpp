@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/Appearance.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -71,6 +72,22 @@ TEST_F(Keys, R_StepsRightUntilThreeFocalLengths)
     setBench({-100, 100, 120});
     for (int i = 0; i < 100; ++i) keyPass("r");
     EXPECT_EQ(bench.objectX, 40);  // 40 < 400 - 2 * 180 fails
+}
+
+// c turns the contrast mode on and off: the frame of that pass shows it (two-pixel dark rays),
+// the bench stays where it was, and a second c gives the start frame back pixel for pixel.
+TEST_F(Keys, C_TurnsTheContrastModeOnAndOff)
+{
+    const std::vector<std::uint32_t> start(pagePixels(displayPage).begin(), pagePixels(displayPage).end());
+    keyPass("c");
+    EXPECT_TRUE(appearance.contrast);
+    EXPECT_EQ(bench.objectX, 100);
+    EXPECT_EQ(pagePixel(displayPage, 101, 40), palette().ray);
+    EXPECT_EQ(pagePixel(displayPage, 102, 41), palette().ray);
+    keyPass("c");
+    EXPECT_FALSE(appearance.contrast);
+    const std::vector<std::uint32_t> back(pagePixels(displayPage).begin(), pagePixels(displayPage).end());
+    EXPECT_TRUE(back == start);
 }
 
 TEST_F(Keys, PassWithoutKeyOrClickNeitherDrawsNorWaits)

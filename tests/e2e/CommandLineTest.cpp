@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/HeadlessPicture.h"
@@ -245,6 +246,18 @@ TEST_F(RememberedLanguage, APipeAsTheRememberedFileStillOpensTheWindowInGerman)
     ASSERT_EQ(::mkfifo(config.memory().c_str(), 0600), 0);
     startShowAndEnd({}, firstFrameIn(Language::de), "started with a pipe as the file");
     EXPECT_EQ(fs::status(config.memory()).type(), fs::file_type::fifo) << "left as it was";
+}
+
+// --contrast shows the headless frame of the contrast mode, for that run only.
+TEST_F(RememberedLanguage, ContrastOnTheCommandLineIsForThatRunOnly)
+{
+    chooseContrast(true);
+    const std::vector<std::uint32_t> contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    const std::vector<std::uint32_t> plain = firstFrameIn(Language::de);
+    ASSERT_NE(contrast, plain);
+    startShowAndEnd({"--contrast"}, contrast, "started with --contrast");
+    startShowAndEnd({}, plain, "started again without --contrast");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The bevelled button: the box, the caption centred with halves to even, the three rings of
 // each edge in the integer shades, the corners won by the later pass.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/Frame.h"
 #include "furniture/Button.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
+#include "texts/Language.h"
+#include "texts/Phrases.h"
 
 namespace {
 
@@ -86,6 +90,67 @@ TEST_F(ButtonTest, CentresTheCaptionWithHalvesToEven)
         for (int py = y + 1; py <= y + 17; ++py)
             for (int px = x + 1; px <= x + c.width - 1; ++px)
                 ASSERT_EQ(actual.at(px, py), expected.at(px, py)) << px << ", " << py;
+    }
+}
+
+// A caption that fills its box leaves a face column free beside each bevel: "Koniec" (6 cells
+// on the 50-pixel end button) would put the K's stem on the face's first column; it moves one
+// pixel right. A caption whose ink cannot clear both stays where its cells put it.
+TEST_F(ButtonTest, ACaptionThatFillsItsBoxKeepsOffTheBevel)
+{
+    const std::uint32_t face = rgb(255, 0, 0);
+    const int x = 300;
+    const int y = 200;
+    drawButton(x, y, 50, 255, 0, 0, "Koniec");
+    const PageModel actual(staticPage);
+    int left = x + 50, right = x;
+    for (int py = y + 1; py <= y + 17; ++py) {
+        for (int px = x + 1; px <= x + 49; ++px) {
+            if (actual.at(px, py) == face) continue;
+            left = std::min(left, px);
+            right = std::max(right, px);
+        }
+    }
+    EXPECT_EQ(left, x + 2);
+    EXPECT_LE(right, x + 48);
+
+    PageModel expected(staticPage);
+    const std::string blocks(6, '\xDB');  // full blocks: ink over all 48 columns
+    expected.text(x + 1, y + 2, blocks, 0xFF000000, face, 15);
+    drawButton(x, y, 50, 255, 0, 0, blocks);
+    const PageModel wide(staticPage);
+    for (int py = y + 2; py <= y + 16; ++py)
+        for (int px = x + 1; px <= x + 48; ++px) ASSERT_EQ(wide.at(px, py), expected.at(px, py));
+}
+
+// The end and start captions of every language: their ink centres on the box's row y + 9.5
+// give or take half a row, as German "Ende" does (y + 9.2); Arabic "Ende", whose letters
+// weigh low in their cells, rises three rows for it.
+TEST_F(ButtonTest, CaptionsAreCentredInTheirBoxInEveryScript)
+{
+    const Language languages[] = {Language::de, Language::en, Language::tr, Language::uk,
+                                  Language::ru, Language::pl, Language::ar, Language::fa};
+    const std::pair<Phrase, int> buttons[] = {{Phrase::endButton, 50}, {Phrase::startButton, 115}};
+    for (Language language : languages) {
+        for (const auto& [phrase, width] : buttons) {
+            SCOPED_TRACE(std::string(languageFacts(language).code) + " " +
+                         std::string(phraseSource(phrase).key));
+            const int x = 300;
+            const int y = 200;
+            drawButton(x, y, width, 220, 220, 220, shownText(phrase, language));
+            const PageModel actual(staticPage);
+            long rowSum = 0;
+            long pixels = 0;
+            for (int py = y + 1; py <= y + 17; ++py) {
+                for (int px = x + 1; px < x + width; ++px) {
+                    if (actual.at(px, py) != 0xFF000000) continue;
+                    rowSum += py;
+                    ++pixels;
+                }
+            }
+            ASSERT_GT(pixels, 0);
+            EXPECT_NEAR(static_cast<double>(rowSum) / static_cast<double>(pixels), y + 9.5, 0.5);
+        }
     }
 }
 

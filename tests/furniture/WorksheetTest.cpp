@@ -1,12 +1,15 @@
 // The worksheet: its rows at their grid places, byte for byte, black on white, on whatever
 // page is the work page; nothing else on the page changes.
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "app/Frame.h"
 #include "furniture/TextLine.h"
 #include "furniture/Worksheet.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -57,6 +60,41 @@ TEST_F(WorksheetTest, PrintsOnAnyWorkPageWithoutSelectingOne)
     EXPECT_EQ(workPage(), scratchPage);
     untouched.expectMatches(staticPage);
     EXPECT_NE(pagePixel(scratchPage, 32, 16 * 23 + 2), pagePixel(staticPage, 32, 16 * 23 + 2));
+}
+
+// In every other language the last row says which symbols belong to the object and which to
+// the image, from the tasks' column: its first cell (a "G") in column 7, or, right to left,
+// its last cell in column 94, the mirror of column 7. German has no such row.
+TEST_F(WorksheetTest, TheSymbolsRowStandsInTheTasksColumnInEveryOtherLanguage)
+{
+    const std::pair<Language, bool> languages[] = {
+        {Language::de, false}, {Language::en, false}, {Language::tr, false},
+        {Language::uk, false}, {Language::ru, false}, {Language::pl, false},
+        {Language::ar, true}, {Language::fa, true},
+    };
+    for (const auto& [language, rightToLeft] : languages) {
+        SCOPED_TRACE(languageFacts(language).code);
+        chooseLanguage(language);
+        setPages(staticPage, displayPage);
+        paintPage(0xFF123456);
+        printWorksheet();
+        int left = surfaceWidth(), right = -1;
+        for (int y = 16 * 36; y < 16 * 37; ++y) {
+            for (int x = 0; x < surfaceWidth(); ++x) {
+                if (pagePixel(staticPage, x, y) != 0x00000000) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (language == Language::de) {
+            EXPECT_EQ(right, -1);
+        } else if (rightToLeft) {
+            EXPECT_EQ(right / 8 + 1, 94);
+        } else {
+            EXPECT_EQ(left / 8 + 1, 7);
+        }
+    }
+    chooseLanguage(Language::de);
 }
 
 }  // namespace

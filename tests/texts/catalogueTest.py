@@ -279,5 +279,98 @@ class Refusals(unittest.TestCase):
             self.assertFalse((folder / 'out.cpp').exists())
 
 
+# (caption shown, accessible name; None: untranslated, fault expected)
+LABEL_CASES = [
+    ('На початок', 'На початок', False),
+    ('На початок', 'Початкове положення', True),
+    ('Na start', 'Wróć na  START', False),          # case and blanks do not count
+    ('Başlangıç', 'Başlangıç konumu', False),
+    ('Koniec', None, True),                          # the name stays German: "Ende"
+    (None, None, False),                             # both German
+    (None, 'Ende des Programms', False),
+    ('Sta', 'Start', False),                         # a caption inside a word still matches
+    ('Startposition', 'Start position', True),
+]
+
+
+class LabelInName(unittest.TestCase):
+    def template(self):
+        return [catalogue.Phrase('panel.start', 'Ende', 6, 1),
+                catalogue.Phrase('control.start', 'Ende', 0, 1, 'panel.start')]
+
+    def entry(self, text):
+        entry = catalogue.Entry(7)
+        entry.msgstr, entry.path = text, pathlib.Path('xx.po')
+        return entry
+
+    def test_a_name_must_contain_the_caption_its_button_shows(self):
+        for caption, name, faulty in LABEL_CASES:
+            with self.subTest(caption=caption, name=name):
+                found = {key: self.entry(text) for key, text in
+                         (('panel.start', caption), ('control.start', name)) if text is not None}
+                faults = catalogue.labelFaults(self.template(), 'xx', found)
+                self.assertEqual(bool(faults), faulty, faults)
+                if faulty:
+                    self.assertIn('control.start', faults[0])
+                    self.assertIn('panel.start', faults[0])
+
+    def test_the_tables_are_refused_where_a_name_lacks_its_caption(self):
+        with tempfile.TemporaryDirectory() as folder:
+            folder = pathlib.Path(folder)
+            template = folder / 'optikbank.pot'
+            template.write_text(
+                'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+                '#. room: 1 line of at most 14 characters\n' + ENTRY.format(key='panel.start', german='Startposition', text='')
+                + "\n#. label: must contain the button's caption panel.start as it stands there\n"
+                + ENTRY.format(key='control.start', german='Startposition', text=''))
+            po = folder / 'pl.po'
+            for name, status in (('Pozycja startowa', 1), ('Na start', 0)):
+                po.write_text('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+                              + ENTRY.format(key='panel.start', german='Startposition', text='Na start') + '\n'
+                              + ENTRY.format(key='control.start', german='Startposition', text=name))
+                result = subprocess.run([sys.executable, str(TOOL), 'tables', '--template', str(template),
+                                         '--po-dir', str(folder), '--out', str(folder / 'out.cpp')],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, status, result.stderr)
+                if status:
+                    self.assertIn(f'{po}:10: control.start: the name "Pozycja startowa" does not contain '
+                                  f'the caption "Na start"', result.stderr)
+
+    def test_every_button_name_in_the_catalogues_contains_its_caption(self):
+        template = catalogue.readTemplate(SOURCE / 'po' / 'optikbank.pot')
+        labelled = [phrase for phrase in template if phrase.caption]
+        self.assertEqual({phrase.key for phrase in labelled}, {'control.end', 'control.start'})
+        self.assertEqual(catalogue.labelFaults(template, 'de', {}), [])
+        for code in catalogue.LANGUAGES:
+            found = catalogue.translations(template, SOURCE / 'po', code, self.fail)
+            with self.subTest(code=code):
+                self.assertEqual(catalogue.labelFaults(template, code, found), [])
+                for phrase in labelled:
+                    self.assertIn(phrase.key, found)
+
+
+class Emboldening(unittest.TestCase):
+    # (row, emboldened): a stroke grows one pixel to the right; a one-pixel gap stays open
+    CASES = [(0x10, 0x18), (0x80, 0xC0), (0x01, 0x01), (0x14, 0x16), (0x81, 0xC1),
+             (0x3C, 0x3E), (0xAA, 0xAB), (0x00, 0x00), (0x90, 0xD8)]
+
+    def test_strokes_grow_to_two_pixels_and_gaps_stay(self):
+        for row, bold in self.CASES:
+            with self.subTest(row=hex(row)):
+                self.assertEqual(catalogue.emboldened(bytes([row]))[0], bold)
+
+    def test_the_committed_arabic_glyphs_have_the_latin_letters_stroke(self):
+        text = (SOURCE / 'surface' / 'ExtraGlyphs.cpp').read_text()
+        runs = []
+        for point, rows in re.findall(r'\{0x([0-9A-F]{4}), \{([^}]*)\}\}', text):
+            if not catalogue.isArabic(int(point, 16)):
+                continue
+            for row in (int(b, 16) for b in rows.split(', ')):
+                runs += [len(run) for run in f'{row:08b}'.split('0') if run]
+        self.assertGreater(len(runs), 100)
+        runs.sort()
+        self.assertEqual(runs[len(runs) // 2], 2)
+
+
 if __name__ == '__main__':
     unittest.main(verbosity=2)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Frame.h"
 #include "surface/Surface.h"
 #include "tests/support/BenchDragWays.h"
 #include "tests/support/HeadlessPicture.h"
@@ -40,6 +41,8 @@ struct Reference {
 const Reference references[] = {
     {"first", [](HeadlessBackend&) {}},
     {"key-g", [](HeadlessBackend& b) { b.typeKey("g", 0); }},
+    // The contrast mode, as the key c turns it on and as a start in it shows it.
+    {"key-c", [](HeadlessBackend& b) { b.typeKey("c", 0); }},
     {"click-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::mouse); }},
     {"click-right-then-g",
      [](HeadlessBackend& b) {
@@ -118,6 +121,7 @@ int main(int argc, char** argv)
     };
     for (const Reference& reference : references) {
         if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
+        chooseContrast(false);  // the key c leaves the mode on in this process, not for the next
     }
     // drag-<name>: the buttons' picture that the drag of that name ends on.
     for (const BenchDragWay& way : benchDragWays) {

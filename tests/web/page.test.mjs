@@ -547,6 +547,24 @@ describe('the fullscreen control', () => {
 
 // --- printing --------------------------------------------------------------------------------------
 
+describe('contrast', () => {
+  // Where the system asks for more contrast or forces its own colours, the program starts in
+  // its contrast mode; otherwise it shows the picture as always.
+  for (const feature of [{name: 'prefers-contrast', value: 'more'}, {name: 'forced-colors', value: 'active'},
+                         {name: 'prefers-contrast', value: 'no-preference'}]) {
+    test(`${feature.name}: ${feature.value}`, async (t) => {
+      const page = await newPage(t);
+      // The driver's own call knows neither feature; the browser's protocol does.
+      const session = await page.createCDPSession();
+      await session.send('Emulation.setEmulatedMedia', {features: [feature]});
+      await page.goto(`file://${h.dist}/optikbank.html`);
+      await waitForFrames(page);
+      const expected = feature.value === 'no-preference' ? reference.first : reference['key-c'];
+      assert.equal(h.difference(h.readPng(await page.screenshot({type: 'png'})), expected), 'equal');
+    });
+  }
+});
+
 describe('printing', () => {
   for (const landscape of [false, true]) {
     test(`on A4 ${landscape ? 'landscape' : 'portrait'}: one sheet with the whole picture and the worksheet as text`, async (t) => {

@@ -383,6 +383,17 @@ TEST_F(WineLanguageTest, EveryLanguageShowsItsHeadlessFrameForThatRunOnly)
     EXPECT_NE(std::system(("ls -d " + folders + " >/dev/null 2>&1").c_str()), 0) << "nothing remembered";
 }
 
+// /contrast (and --contrast) shows the headless frame of the contrast mode, for that run only.
+TEST_F(WineLanguageTest, ContrastShowsTheContrastFrameForThatRunOnly)
+{
+    chooseContrast(true);
+    const auto contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    expectFirstFrame({"/contrast"}, contrast, "chosen with /contrast");
+    expectFirstFrame({"--contrast"}, contrast, "chosen with --contrast");
+    expectFirstFrame({}, firstFrameIn(Language::de), "a plain start after it");
+}
+
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
 // the menu sends it) ends the program, which starts anew in Turkish and remembers it. Opening
 // the menu with Alt+Space is left to real Windows (see the README's manual checks): Wine under
@@ -419,6 +430,34 @@ TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosen
     ASSERT_TRUE(gone) << "the program started anew did not end on \"e\"";
     // Remembered: a start without a choice is Turkish.
     expectFirstFrame({}, turkish, "remembered from the menu");
+}
+
+// The window menu's "Kontrast / Contrast" turns the contrast mode on, and again off, in the
+// running program, as the key c does; nothing is remembered.
+TEST_F(WineLanguageTest, TheWindowMenusContrastItemTurnsTheModeOnAndOff)
+{
+    forget();
+    chooseContrast(true);
+    const auto contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    const auto german = firstFrameIn(Language::de);
+    auto running = startUnderWine(*desktop, program);
+    const XServer& x = desktop->x();
+    const XWindowId window = findWindow(x, "optikbank", running->pid(), patience);
+    ASSERT_NE(window, 0u) << running->errorOutput();
+    placeWindow(x, window, 0, 0, pageW, pageH);
+    ASSERT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, german, patience), german, pageW), "equal");
+    const std::string command = "DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                                std::to_string(0x1800);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, contrast, patience), contrast, pageW),
+              "equal") << "on";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, german, patience), german, pageW),
+              "equal") << "off again";
+    giveFocus(x, window);
+    pressKey(x, "e");
+    EXPECT_EQ(running->waitExit(patience), 0);
 }
 
 }  // namespace
