@@ -8,6 +8,7 @@
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "records/BenchState.h"
+#include "texts/Phrases.h"
 
 static_assert(accessibleControlCount == panelControlCount);
 
@@ -58,6 +59,7 @@ AccessibleStatus readAccessibleStatus()
         if (parts[i] != previousParts[i]) join(status.changed, parts[i]);
     }
     previousParts = parts;
+    status.scene = sceneFacts();
     return status;
 }
 
@@ -67,6 +69,18 @@ std::string accessibleText(AccessibleText which)
     case AccessibleText::heading: return screenText(ScreenText::heading);
     case AccessibleText::worksheet: return screenText(ScreenText::worksheet);
     case AccessibleText::infoCard: return screenText(ScreenText::infoCard);
+    case AccessibleText::scene: return sceneText() + '\n';
+    }
+    return {};
+}
+
+std::string accessibleTextName(AccessibleText which)
+{
+    switch (which) {
+    case AccessibleText::heading: return {};
+    case AccessibleText::worksheet: return spokenText(Phrase::worksheetName);
+    case AccessibleText::infoCard: return spokenText(Phrase::nameInfo);
+    case AccessibleText::scene: return spokenText(Phrase::sceneName);
     }
     return {};
 }

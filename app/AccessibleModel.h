@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/SceneWords.h"
+
 // Where a control stands on the picture, in page pixels, edges included: the bounds of its
 // focus ring. Empty (right < left) until the panel is drawn.
 struct AccessibleBox {
@@ -51,12 +53,18 @@ inline constexpr std::string_view accessibleValueSeparator = ", ";
 struct AccessibleStatus {
     std::string text;
     std::string changed;
+    SceneFacts scene;  // of the same frame, for the news of a change (sceneNews)
 };
 AccessibleStatus readAccessibleStatus();
 
-// The fixed texts of the screen: lines, each ended by a line feed.
-enum class AccessibleText { heading, worksheet, infoCard };
+// The texts of the screen: lines, each ended by a line feed. The heading, the worksheet and
+// the card are fixed; the scene is what the picture shows now, in one line (sceneText).
+enum class AccessibleText { heading, worksheet, infoCard, scene };
+inline constexpr int accessibleTextCount = 4;
 std::string accessibleText(AccessibleText which);
+// What a screen reader calls the text: empty for the heading, "Arbeitsblatt", "Info",
+// "Bildbeschreibung".
+std::string accessibleTextName(AccessibleText which);
 
 // The way in. The program reads its input as key strings, so a request from outside becomes
 // the key strings the platform queues in order with the keys it reads itself (the same road

@@ -11,10 +11,7 @@
 #include "texts/Language.h"
 #include "texts/Phrases.h"
 
-namespace {
-
-// A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
-std::string localNumber(const std::string& number)
+std::string spokenNumber(const std::string& number)
 {
     const LanguageFacts& facts = languageFacts(currentLanguage());
     std::string text;
@@ -28,6 +25,8 @@ std::string localNumber(const std::string& number)
     }
     return text;
 }
+
+namespace {
 
 struct Spoken {
     Phrase name;
@@ -83,7 +82,7 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
     for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = spokenText(spoken[i].name) + ' ' + localNumber(values.*spoken[i].value) + " mm";
+        parts[i] = spokenText(spoken[i].name) + ' ' + spokenNumber(values.*spoken[i].value) + " mm";
     return parts;
 }
 

@@ -16,6 +16,9 @@ std::string benchStatusText();
 inline constexpr std::size_t benchStatusPartCount = 5;
 std::array<std::string, benchStatusPartCount> benchStatusParts();
 
+// A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
+std::string spokenNumber(const std::string& number);
+
 // The panel control's name as a screen reader says it ("Gegenstand nach links"), UTF-8;
 // empty for an index outside the panel layout table.
 std::string controlName(int control);

@@ -40,6 +40,21 @@ enum class Phrase : int {
     valueFocalLength,
     pictureName,
     worksheetName,
+    // The scene in words: what the picture shows, with its values filled in where a name
+    // stands in braces ("{g}"), and what changed in it.
+    sceneName,
+    scenePlaces,
+    sceneImageSmaller,
+    sceneImageSame,
+    sceneImageLarger,
+    sceneRays,
+    sceneFocalInside,
+    sceneFocalOutside,
+    sceneNowSmaller,
+    sceneNowSame,
+    sceneNowLarger,
+    sceneNowDashed,
+    sceneNowSolid,
     // The browser page around the picture. From here on the texts are read outside the program
     // (the page, menus, software centres) straight from the catalogues: the program's own
     // tables leave them out, so that spokenText gives them in German.

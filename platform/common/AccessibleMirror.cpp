@@ -57,10 +57,14 @@ void AccessibleMirror::refresh()
 {
     // The model is read outside the lock: it belongs to this thread alone.
     AccessibleView view = accessibleView();
-    std::array<std::string, 3> texts{accessibleText(AccessibleText::heading),
-                                     accessibleText(AccessibleText::worksheet),
-                                     accessibleText(AccessibleText::infoCard)};
-    std::string status = readAccessibleStatus().text;
+    std::array<std::string, accessibleTextCount> texts;
+    std::array<std::string, accessibleTextCount> names;
+    for (std::size_t which = 0; which < texts.size(); ++which) {
+        texts[which] = accessibleText(static_cast<AccessibleText>(which));
+        names[which] = accessibleTextName(static_cast<AccessibleText>(which));
+    }
+    AccessibleStatus read = readAccessibleStatus();
+    std::string status = std::move(read.text);
 
     unsigned changes = 0;
     Listener listener;
@@ -68,14 +72,17 @@ void AccessibleMirror::refresh()
         std::lock_guard guard(lock_);
         changes |= changesBetween(screen_.view, view);
         screen_.view = std::move(view);
+        screen_.textNames = std::move(names);
         if (texts != screen_.texts) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
         }
         if (!primed_) {
             said_ = startValues_ = status;
+            saidScene_ = read.scene;
             primed_ = true;
         }
+        screen_.scene = read.scene;
         if (status != screen_.status) {
             changes |= statusChanged;
             screen_.status = std::move(status);
@@ -98,7 +105,10 @@ bool AccessibleMirror::settle()
         changed += now[i];
     }
     said_ = screen_.status;
-    screen_.announcement = said_ == startValues_ ? said_ : changed;
+    std::string news = sceneNews(saidScene_, screen_.scene);
+    saidScene_ = screen_.scene;
+    if (!news.empty()) news += ' ';
+    screen_.announcement = news + (said_ == startValues_ ? said_ : changed);
     ++screen_.announcementSerial;
     return true;
 }

@@ -26,9 +26,13 @@ struct AccessibleScreen {
     std::string status;        // every value, as a sentence
     // The values that changed since the last announcement, said once they settled (see
     // settle); serial counts the announcements, so that a layer tells a new one from the last.
+    // It begins with the news of the scene (sceneNews) when the image's size against the
+    // object or the focal ray's style changed.
     std::string announcement;
     std::uint32_t announcementSerial = 0;
-    std::array<std::string, 3> texts;  // by AccessibleText: heading, worksheet, info card
+    std::array<std::string, accessibleTextCount> texts;      // by AccessibleText
+    std::array<std::string, accessibleTextCount> textNames;  // accessibleTextName
+    SceneFacts scene;
 };
 
 // What changed in the copy at a refresh; a listener gets them or-ed together.
@@ -57,7 +61,8 @@ public:
     void refresh();
     // The layer's thread, valuesSettleMs after the last refresh that reported statusChanged:
     // the values that differ from those last announced become the announcement (all of them
-    // when they are back at the start), in their order. True when there is a new one.
+    // when they are back at the start), in their order, after the scene's news since then.
+    // True when there is a new one.
     bool settle();
     // Program's thread: the queued requests as the keys the program reads, in order.
     std::vector<AccessibleKey> takeKeys();
@@ -78,6 +83,7 @@ private:
     AccessibleScreen screen_;
     bool primed_ = false;         // a refresh has read the values
     std::string said_;            // the values as last announced (or learnt at start)
+    SceneFacts saidScene_;        // the scene as last announced
     std::string startValues_;
     std::vector<Request> requests_;
     Listener listener_;

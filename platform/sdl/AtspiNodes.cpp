@@ -8,11 +8,11 @@
 namespace {
 
 // The frame's children, in the order a screen reader walks them: the heading, the controls
-// in the panel's order, the values, then the texts.
-enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard };
+// in the panel's order, the values, then the texts, the scene in words last.
+enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene };
 
 constexpr int buttonsFrom = 1;  // the frame's child index of the first button
-constexpr int frameChildCount = 1 + accessibleControlCount + 4;
+constexpr int frameChildCount = 1 + accessibleControlCount + 5;
 
 struct Child {
     Kind kind;
@@ -23,10 +23,11 @@ constexpr Child childAt(int index)
 {
     if (index == 0) return {Kind::heading, ATK_ROLE_HEADING};
     if (index < buttonsFrom + accessibleControlCount) return {Kind::button, ATK_ROLE_PUSH_BUTTON};
-    constexpr std::array<Child, 4> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
+    constexpr std::array<Child, 5> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
                                             {Kind::statusBar, ATK_ROLE_STATUSBAR},
                                             {Kind::worksheet, ATK_ROLE_PARAGRAPH},
-                                            {Kind::infoCard, ATK_ROLE_PARAGRAPH}}};
+                                            {Kind::infoCard, ATK_ROLE_PARAGRAPH},
+                                            {Kind::scene, ATK_ROLE_PARAGRAPH}}};
     return rest[static_cast<std::size_t>(index - buttonsFrom - accessibleControlCount)];
 }
 
@@ -35,11 +36,15 @@ std::size_t textIndexOf(Kind kind)
     switch (kind) {
     case Kind::worksheet: return static_cast<std::size_t>(AccessibleText::worksheet);
     case Kind::infoCard: return static_cast<std::size_t>(AccessibleText::infoCard);
+    case Kind::scene: return static_cast<std::size_t>(AccessibleText::scene);
     default: return static_cast<std::size_t>(AccessibleText::heading);
     }
 }
 
-bool isText(Kind kind) { return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard; }
+bool isText(Kind kind)
+{
+    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene;
+}
 
 }  // namespace
 
@@ -161,6 +166,11 @@ const gchar* nodeName(AtkObject* object)
         name = nodes.last.status;
         return name.c_str();
     }
+    case Kind::scene: {
+        std::string& name = nodes.names[static_cast<std::size_t>(index)];
+        name = nodes.last.textNames[static_cast<std::size_t>(AccessibleText::scene)];
+        return name.c_str();
+    }
     default: return "";
     }
 }
@@ -215,6 +225,7 @@ AtkStateSet* refStateSet(AtkObject* object)
     case Kind::worksheet:
     case Kind::infoCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
     case Kind::heading:
+    case Kind::scene:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
         atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
         break;
@@ -529,7 +540,7 @@ void AtspiTree::follow(unsigned)
         stateChange(note, ATK_STATE_SHOWING, false);
         stateChange(note, ATK_STATE_SHOWING, true);
     }
-    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard}) {
+    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene}) {
         const std::size_t which = textIndexOf(kind);
         if (before.texts[which] != now.texts[which]) textReplaced(n.child(kind), before.texts[which], now.texts[which]);
     }
