@@ -4,7 +4,8 @@
 // a pen still go to the picture); focusing one puts the program's focus ring there, pressing
 // one presses the control. A polite status speaks once the values settle after a press or a
 // hold, naming what changed; it reads the info card when "Info" is pressed and says why when
-// a press is refused at a limit. The heading, the worksheet and the info card are there as text. Emscripten places this after
+// a press is refused at a limit. The heading, the worksheet, the info card and the scene in words (the picture's
+// description) are there as text. Emscripten places this after
 // page.js, in front of its own code; the backend calls update() with every frame.
 var optikA11y = (function () {
   'use strict';
@@ -29,6 +30,8 @@ var optikA11y = (function () {
   var buttons = [];    // {element, control}
   var status = null;
   var said = '';       // the values as last said (or as at the start)
+  var saidScene = 0;   // the scene's facts as last said (optik_scene_facts)
+  var scene = null;    // the scene in words: the picture's description
   var startValues = '';
   var latest = '';
   var timer = 0;
@@ -214,7 +217,16 @@ var optikA11y = (function () {
     status.id = 'optik-status';
     status.setAttribute('role', 'status');
     main.appendChild(status);
-    canvas.setAttribute('aria-describedby', status.id);
+    scene = element('p', 'optik-hidden');
+    scene.id = 'optik-scene';
+    canvas.setAttribute('aria-describedby', scene.id);
+    var described = element('section', 'optik-hidden');
+    var sceneTitle = element('h2', '', text(Module._optik_screen_text_name(3)));
+    sceneTitle.id = 'optik-text-3';
+    described.setAttribute('aria-labelledby', sceneTitle.id);
+    described.appendChild(sceneTitle);
+    described.appendChild(scene);
+    main.appendChild(described);
     var worksheet = textSection(say('page.worksheet'), 1);
     worksheet.classList.add('optik-print-text');
     main.appendChild(worksheet);
@@ -230,7 +242,7 @@ var optikA11y = (function () {
   }
 
   // The values that differ from those last said, in their order ("Bildgröße B 17 mm"); all
-  // five back at the start position.
+  // five back at the start position; before them what changed in the scene since.
   function settle() {
     timer = 0;
     var now = latest.split(', ');
@@ -238,7 +250,10 @@ var optikA11y = (function () {
     var changed = now.filter(function (part, k) { return part !== before[k]; });
     said = latest;
     if (!changed.length) return;
-    sayNow(latest === startValues ? latest : changed.join(', '));
+    var facts = Module._optik_scene_facts();
+    var news = text(Module._optik_scene_news(saidScene, facts));
+    saidScene = facts;
+    sayNow((news ? news + ' ' : '') + (latest === startValues ? latest : changed.join(', ')));
   }
 
   // Until the user first acts, the status follows the program's start whole and at once (its
@@ -253,6 +268,7 @@ var optikA11y = (function () {
     if (starting) {
       if (values !== said) sayNow(values);
       said = latest = startValues = values;
+      saidScene = Module._optik_scene_facts();
       return;
     }
     if (values === latest) return;
@@ -270,6 +286,8 @@ var optikA11y = (function () {
       if (Module._optik_acts(button.control)) button.element.removeAttribute('aria-disabled');
       else button.element.setAttribute('aria-disabled', 'true');
     });
+    var described = lines(3).join(' ');
+    if (scene.textContent !== described) scene.textContent = described;
     announce(text(Module._optik_status()));
   };
 

@@ -189,6 +189,41 @@ describe('the status', () => {
   });
 });
 
+describe('the scene in words', () => {
+  // The picture's description as a screen reader reads it.
+  async function pictureDescription(session) {
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const picture = nodes.find((n) => !n.ignored && n.name?.value === 'Optische Bank mit Sammellinse');
+    return picture?.description?.value ?? '';
+  }
+
+  test('describes the picture, and a change in it is said once, first, when the values rest', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    const scene = () => page.evaluate(() => UTF8ToString(Module._optik_screen_text(3)).trim());
+    let described = await pictureDescription(session);
+    assert.equal(described, await scene());
+    assert.match(described, /^Die Linse steht 100 mm vom linken Rand der optischen Bank\. /);
+    assert.match(described, /Er ist durchgehend gezeichnet\.$/);
+    assert.ok(!described.includes(startStatus), 'the description is not the live region');
+
+    // Five presses: the object from 100 to 120 px, where the focal ray meets the lens plane at the rim.
+    await recordStatus(page);
+    for (let i = 0; i < 5; ++i) await page.$eval('button[aria-label="Gegenstand nach rechts"]', (b) => b.click());
+    await page.waitForFunction(() => window.said.some((s) => /Gegenstandsweite g 70 mm/.test(s.text)),
+                               {timeout: h.patience});
+    await page.keyboard.press('g');  // a later change, so that a second message would have come by now
+    await page.waitForFunction(() => /Gegenstandsgröße G 25,5 mm/.test(window.said.at(-1).text), {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text);
+    assert.equal(said.length, 2, said.join(' | '));
+    assert.match(said[0], /^Der Brennpunktstrahl ist jetzt hinter der Linse strichpunktiert: Er trifft die Linsenebene außerhalb der Linse\. Gegenstandsweite g 70 mm, /);
+    described = await pictureDescription(session);
+    assert.equal(described, await scene());
+    assert.match(described, /strichpunktiert gezeichnet/);
+  });
+});
+
 describe('the focus', () => {
   // Escape hides the ring and takes the page's focus off the button: Enter then acts on nothing.
   for (const [tabs, what] of [[9, 'Ende'], [7, 'Brennweite kleiner']]) {
