@@ -1,10 +1,12 @@
 #include "app/AccessibleModel.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "app/BenchStatus.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "records/BenchState.h"
@@ -97,6 +99,12 @@ std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control, 
     case AccessibleAction::space: return {{std::string(spaceKey), repeat}};
     }
     return {};
+}
+
+AccessibleNotice accessibleNotice()
+{
+    Notice notice = lastNotice();
+    return {std::move(notice.text), notice.serial};
 }
 
 void resetAccessibleModel() { previousParts = {}; }

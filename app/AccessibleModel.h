@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,14 @@ struct AccessibleKey {
 };
 std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control = -1,
                                           bool repeat = false);
+
+// What is said at once, beside the values that are said once they rest: the info card as it
+// opens, why a press changed nothing. The serial grows with each, the same text again too.
+struct AccessibleNotice {
+    std::string text;
+    std::uint32_t serial = 0;  // 0: none yet
+};
+AccessibleNotice accessibleNotice();
 
 // Forgets the previous read of the status; start-up calls it.
 void resetAccessibleModel();

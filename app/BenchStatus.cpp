@@ -1,5 +1,6 @@
 #include "app/BenchStatus.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -68,6 +69,26 @@ void appendLines(std::string& text, std::string_view lines)
     }
 }
 
+// The card's credit as it is said: one blank between its words, and its date ("1O.O3.26",
+// drawn with capital O) in digits.
+std::string spokenCredit(std::string_view line)
+{
+    std::string text;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        std::string word(line.substr(at, end - at));
+        const bool date = word.find_first_not_of("0123456789O.") == std::string::npos
+                          && word.find_first_of("0123456789") != std::string::npos;
+        if (date) std::replace(word.begin(), word.end(), 'O', '0');
+        if (!word.empty()) {
+            if (!text.empty()) text += ' ';
+            text += word;
+        }
+        at = end + 1;
+    }
+    return text;
+}
+
 std::string linesOf(const std::vector<Phrase>& phrases)
 {
     std::string text;
@@ -110,7 +131,7 @@ std::string screenText(ScreenText which)
     case ScreenText::worksheet: return linesOf(worksheetPhrases());
     case ScreenText::infoCard: {
         std::string text = linesOf(infoCardPhrases());
-        for (const TextLine& line : infoCardCredit()) appendLines(text, utf8FromCp437(line.text));
+        for (const TextLine& line : infoCardCredit()) appendLines(text, spokenCredit(utf8FromCp437(line.text)));
         return text;
     }
     }

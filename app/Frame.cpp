@@ -8,6 +8,7 @@
 #include "app/AccessibleModel.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "bench/Annotations.h"
 #include "bench/ImageAndRays.h"
 #include "bench/LensAndObject.h"
@@ -64,6 +65,7 @@ void startProgram()
     resetBench();
     resetKeyboardRoute();
     resetAccessibleModel();
+    resetNotices();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.
     printWorksheet();

@@ -119,6 +119,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, ""},
     {"refused.focalUp", "Die Brennweite kann nicht gr\x94\xE1" "er werden.",
         0, 1, ""},
+    {"refused.keyRight", "Die Taste r schiebt den Gegenstand nur n\x84her an die Linse, solange die Gegenstandsweite gr\x94\xE1" "er als die dreifache Brennweite ist.",
+        0, 1, "Said when the key r is pressed but does nothing: it moves the object towards the lens only while the object distance is more than three times the focal length."},
     {"page.fullscreen", "Vollbild",
         0, 1, "Browser page: the control that fills the screen."},
     {"page.fullscreenLeave", "Vollbild beenden",

@@ -55,9 +55,10 @@ enum class Phrase : int {
     sceneNowLarger,
     sceneNowDashed,
     sceneNowSolid,
-    // The browser page around the picture. From here on the texts are read outside the program
-    // (the page, menus, software centres) straight from the catalogues: the program's own
-    // tables leave them out, so that spokenText gives them in German.
+    // Why a press changed nothing, said by the program and by the browser page. Then the page
+    // around the picture: from the fullscreen control on the texts are read outside the
+    // program (the page, menus, software centres) straight from the catalogues: the program's
+    // own tables leave them out, so that spokenText gives them in German.
     refusedObjectLeft,
     refusedObjectRight,
     refusedSizeDown,
@@ -65,6 +66,7 @@ enum class Phrase : int {
     refusedStart,
     refusedFocalDown,
     refusedFocalUp,
+    refusedKeyRight,
     fullscreenEnter,
     fullscreenLeave,
     languageMenu,

@@ -65,6 +65,7 @@ void AccessibleMirror::refresh()
     }
     AccessibleStatus read = readAccessibleStatus();
     std::string status = std::move(read.text);
+    AccessibleNotice notice = accessibleNotice();
 
     unsigned changes = 0;
     Listener listener;
@@ -81,8 +82,20 @@ void AccessibleMirror::refresh()
             said_ = startValues_ = status;
             saidScene_ = read.scene;
             primed_ = true;
+            if (startWanted_ && !startSaid_) {
+                startSaid_ = true;
+                screen_.announcement = status;
+                ++screen_.announcementSerial;
+                changes |= noticeTold;
+            }
         }
         screen_.scene = read.scene;
+        if (notice.serial != noticeSeen_) {
+            noticeSeen_ = notice.serial;
+            screen_.announcement = std::move(notice.text);
+            ++screen_.announcementSerial;
+            changes |= noticeTold;
+        }
         if (status != screen_.status) {
             changes |= statusChanged;
             screen_.status = std::move(status);
@@ -109,6 +122,17 @@ bool AccessibleMirror::settle()
     saidScene_ = screen_.scene;
     if (!news.empty()) news += ' ';
     screen_.announcement = news + (said_ == startValues_ ? said_ : changed);
+    ++screen_.announcementSerial;
+    return true;
+}
+
+bool AccessibleMirror::sayStartValues()
+{
+    std::lock_guard guard(lock_);
+    startWanted_ = true;
+    if (!primed_ || startSaid_) return false;
+    startSaid_ = true;
+    screen_.announcement = screen_.status;
     ++screen_.announcementSerial;
     return true;
 }

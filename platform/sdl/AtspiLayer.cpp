@@ -115,6 +115,7 @@ struct AtspiLayer::State final : AtspiSource {
         return current;
     }
     void request(AccessibleAction action, int control) override { mirror.request(action, control); }
+    bool sayStartValues() override { return mirror.sayStartValues(); }
 
     // The program's thread: news for the objects, taken by the news source on the layer's
     // thread with every change that came before it runs. The program's thread touches no GLib

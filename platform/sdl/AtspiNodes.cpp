@@ -555,6 +555,8 @@ void AtspiTree::placeChanged()
     if (before.active != now.active) {
         stateChange(n.frame, ATK_STATE_ACTIVE, now.active);
         g_signal_emit_by_name(n.frame, now.active ? "activate" : "deactivate");
+        // After the window's name, once: where everything stands.
+        if (now.active && n.source.sayStartValues()) follow(noticeTold);
     }
     const bool moved = before.x != now.x || before.y != now.y || before.width != now.width
                        || before.height != now.height || before.outW != now.outW || before.outH != now.outH;

@@ -99,6 +99,13 @@ EMSCRIPTEN_KEEPALIVE const char* optik_scene_news(int before, int now)
     return hand(sceneNews(factsOf(before), factsOf(now)));
 }
 
+// The serial of the newest notice (the info card as it opens, why a press changed nothing);
+// it grows with each, the same text again too. 0 before the first.
+EMSCRIPTEN_KEEPALIVE unsigned optik_notice_serial() { return accessibleNotice().serial; }
+
+// The newest notice's text, UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_notice() { return hand(accessibleNotice().text); }
+
 // The page's focus went onto control's button, or (-1) away from all of them.
 EMSCRIPTEN_KEEPALIVE void optik_focus_on(int control)
 {

@@ -16,15 +16,8 @@ var optikA11y = (function () {
   // held button's pass (150 ms) and a keyboard's usual delay before it repeats (500 ms).
   var settleMs = 700;
 
-  // Said at once when a press through a button is refused at its limit; by the position of
-  // the control in the panel's order (Info and Ende are never refused). The page's texts
-  // (start-check.js) say them in the page's language.
-  var refusals = [
-    '', 'refused.objectLeft', 'refused.objectRight', 'refused.sizeDown', 'refused.sizeUp',
-    'refused.start', 'refused.focalDown', 'refused.focalUp', '',
-  ];
   var say = typeof optikLanguage !== 'undefined' ? optikLanguage.text : String;
-  var infoPosition = 0;
+  var noticeSerial = 0;  // the program's notices said so far (optik_notice_serial)
 
   var layer = null;
   var buttons = [];    // {element, control}
@@ -122,7 +115,7 @@ var optikA11y = (function () {
   // button); the browser's click that would follow is kept back.
   // Escape takes the page's focus off the buttons, as it takes the program's ring off them:
   // no button acts without a visible focus.
-  function onKeyDown(e, control, position) {
+  function onKeyDown(e, control) {
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.key === 'Escape') {
       e.preventDefault();
@@ -131,18 +124,12 @@ var optikA11y = (function () {
     }
     if (e.key !== 'Enter' && e.key !== ' ') return;
     e.preventDefault();
-    if (!e.repeat) pressed(control, position);
+    if (!e.repeat) started();
     if (Module._optik_focus() !== control) Module._optik_focus_on(control);
     Module._optik_press_focused(e.key === ' ' ? 1 : 0, e.repeat ? 1 : 0);
     wake();
   }
 
-  // What a press says at once, before the program acts: the info card, or why it is refused.
-  function pressed(control, position) {
-    started();
-    if (position === infoPosition) sayNow(lines(2).join(' '));
-    else if (!Module._optik_acts(control) && refusals[position]) sayNow(say(refusals[position]));
-  }
 
   // The buttons go over their controls once the panel is drawn (before it, the controls have
   // no place yet).
@@ -156,7 +143,7 @@ var optikA11y = (function () {
     placed = true;
   }
 
-  function addButton(control, position) {
+  function addButton(control) {
     var button = element('button', 'optik-control');
     button.type = 'button';
     button.setAttribute('aria-label', text(Module._optik_control_name(control)));
@@ -164,14 +151,14 @@ var optikA11y = (function () {
       Module._optik_focus_on(control);
       wake();
     });
-    button.addEventListener('keydown', function (e) { onKeyDown(e, control, position); });
+    button.addEventListener('keydown', function (e) { onKeyDown(e, control); });
     button.addEventListener('keyup', function (e) {
       if (e.key === ' ' || e.key === 'Enter') e.preventDefault();
     });
     // A press without a key: a screen reader, a switch, voice control.
     button.addEventListener('click', function () {
       if (document.activeElement !== button) button.focus();
-      pressed(control, position);
+      started();
       Module._optik_press(control);
       wake();
     });
@@ -203,7 +190,7 @@ var optikA11y = (function () {
     var printed = document.querySelector('.optik-print');
     if (printed) main.appendChild(printed);
     layer = element('div', 'optik-controls');
-    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position), position);
+    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position));
     layer.addEventListener('focusout', function (e) {
       if (e.relatedTarget && layer.contains(e.relatedTarget)) return;
       Module._optik_focus_on(-1);
@@ -279,6 +266,16 @@ var optikA11y = (function () {
 
   var layerPage = {};
 
+  // What the program tells at once (the card as it opens, why a press changed nothing), each
+  // one, the same again too (the region's text is put anew). Also asked when the program waits.
+  layerPage.tell = function () {
+    if (!status) return;
+    var serial = Module._optik_notice_serial();
+    if (serial === noticeSerial) return;
+    noticeSerial = serial;
+    sayNow(text(Module._optik_notice()));
+  };
+
   layerPage.update = function () {
     if (!layer) build();
     if (!placed) placeButtons();
@@ -286,6 +283,7 @@ var optikA11y = (function () {
       if (Module._optik_acts(button.control)) button.element.removeAttribute('aria-disabled');
       else button.element.setAttribute('aria-disabled', 'true');
     });
+    layerPage.tell();
     var described = lines(3).join(' ');
     if (scene.textContent !== described) scene.textContent = described;
     announce(text(Module._optik_status()));

@@ -50,6 +50,9 @@ TEST_F(Status, ScreenTextsAreTheHeadingWorksheetAndCardInUtf8)
     const std::string card = screenText(ScreenText::infoCard);
     EXPECT_EQ(card.substr(0, 27), "Abbildung mit Sammellinsen\n");
     EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 9);
+    // The picture draws the date with capital O; it is said as a date, the blanks between the
+    // credit's columns as one.
+    EXPECT_NE(card.find("\nOptik-Projekt 10.03.26\nkontakt@example.org Freeware\n"), std::string::npos) << card;
 }
 
 TEST(ControlNames, NameEveryControlInGerman)

@@ -132,6 +132,46 @@ TEST_F(Mirror, TheAnnouncementNamesWhatChangedInTheSceneFirst)
     EXPECT_EQ(mirror.screen().announcement.find("Gegenstandsweite g 59 mm"), 0u) << mirror.screen().announcement;
 }
 
+// A notice is the announcement at the next refresh, without waiting for the values to rest;
+// the same refusal twice is two announcements.
+TEST_F(Mirror, ANoticeIsSaidAtOnceAndTheSameOneAgain)
+{
+    mirror.refresh();
+    heard.clear();
+    keyPass("r");  // at the start "r" cannot act
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & noticeTold);
+    EXPECT_FALSE(lastHeard() & statusChanged);
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u);
+    EXPECT_EQ(mirror.screen().announcement.find("Die Taste r "), 0u) << mirror.screen().announcement;
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u) << "told once";
+    keyPass("r");
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().announcementSerial, 2u);
+}
+
+// The start values are said once, when the window first has the keyboard: at the first
+// refresh when it had it before.
+TEST_F(Mirror, TheStartValuesAreSaidOnceWhenTheWindowFirstHasTheKeyboard)
+{
+    EXPECT_FALSE(mirror.sayStartValues()) << "nothing to say before the first refresh";
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & noticeTold);
+    const AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.announcementSerial, 1u);
+    EXPECT_EQ(screen.announcement, screen.status);
+    EXPECT_FALSE(mirror.sayStartValues());
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u);
+
+    AccessibleMirror later;
+    later.refresh();
+    EXPECT_EQ(later.screen().announcementSerial, 0u);
+    EXPECT_TRUE(later.sayStartValues());
+    EXPECT_EQ(later.screen().announcement, later.screen().status);
+    EXPECT_FALSE(later.sayStartValues());
+}
+
 TEST_F(Mirror, AFocusMoveAndALimitAreReportedAsTheyHappen)
 {
     mirror.refresh();

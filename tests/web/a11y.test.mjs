@@ -224,6 +224,24 @@ describe('the scene in words', () => {
   });
 });
 
+describe('what the program tells at once', () => {
+  test('"r" before the object stands far enough says why, the second time too', async (t) => {
+    const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    await page.keyboard.press('r');
+    await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
+    await page.keyboard.press('r');
+    await page.waitForFunction(() => window.said.length >= 2, {timeout: h.patience});
+    await page.keyboard.press('g');  // a change after them, so that a third message would have come by now
+    await page.waitForFunction(() => /Gegenstandsgröße G 25,5 mm/.test(window.said.at(-1).text), {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text);
+    const why = 'Die Taste r schiebt den Gegenstand nur näher an die Linse, solange die Gegenstandsweite größer als die dreifache Brennweite ist.';
+    assert.deepEqual(said, [why, why, 'Gegenstandsgröße G 25,5 mm, Bildgröße B 17 mm']);
+  });
+});
+
 describe('the focus', () => {
   // Escape hides the ring and takes the page's focus off the button: Enter then acts on nothing.
   for (const [tabs, what] of [[9, 'Ende'], [7, 'Brennweite kleiner']]) {
