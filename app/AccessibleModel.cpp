@@ -10,6 +10,7 @@
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "records/BenchState.h"
+#include "texts/Language.h"
 #include "texts/Phrases.h"
 
 static_assert(accessibleControlCount == panelControlCount);
@@ -22,11 +23,15 @@ bool isControl(int id) { return id >= 0 && id < panelControlCount; }
 
 void join(std::string& text, const std::string& part)
 {
-    if (!text.empty()) text += accessibleValueSeparator;
+    if (!text.empty()) text += accessibleValueSeparator();
     text += part;
 }
 
 }  // namespace
+
+std::string_view accessibleLanguage() { return languageFacts(currentLanguage()).code; }
+
+std::string_view accessibleValueSeparator() { return languageFacts(currentLanguage()).separator; }
 
 AccessibleControl accessibleControl(int id)
 {

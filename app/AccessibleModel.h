@@ -44,13 +44,14 @@ AccessibleView accessibleView();
 // an empty box.
 AccessibleControl accessibleControl(int id);
 
-// The bench's five values as a sentence, joined by accessibleValueSeparator
+// The bench's five values as a sentence, joined by the language's separator
+// (accessibleValueSeparator: ", ", in Arabic and Persian "، ")
 // ("Gegenstandsweite g 75 mm, Bildweite b 50 mm, ...",
 // of the last composed frame), and those of them that changed since the previous read, in
 // the same form ("Bildweite b 23,8 mm, Bildgröße B 2 mm"); empty when none did. The first
 // read after start-up counts every value as changed. Reading is the only thing that moves
 // "the previous read".
-inline constexpr std::string_view accessibleValueSeparator = ", ";
+std::string_view accessibleValueSeparator();
 struct AccessibleStatus {
     std::string text;
     std::string changed;
@@ -90,6 +91,9 @@ struct AccessibleNotice {
     std::uint32_t serial = 0;  // 0: none yet
 };
 AccessibleNotice accessibleNotice();
+
+// The run's language as a locale's language code ("de", "tr"): the tree's locale.
+std::string_view accessibleLanguage();
 
 // Forgets the previous read of the status; start-up calls it.
 void resetAccessibleModel();

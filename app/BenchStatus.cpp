@@ -103,7 +103,8 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
     for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = spokenText(spoken[i].name) + ' ' + spokenNumber(values.*spoken[i].value) + " mm";
+        parts[i] = spokenText(spoken[i].name) + ' ' + spokenNumber(values.*spoken[i].value) + ' '
+                   + std::string(languageFacts(currentLanguage()).millimetre);
     return parts;
 }
 
@@ -111,7 +112,7 @@ std::string benchStatusText()
 {
     std::string text;
     for (const std::string& part : benchStatusParts()) {
-        if (!text.empty()) text += ", ";
+        if (!text.empty()) text += languageFacts(currentLanguage()).separator;
         text += part;
     }
     return text;

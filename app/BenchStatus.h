@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The five values as a pupil would say them, in the run's language, with the labels' numbers
-// in the language's digits and decimal sign; in German:
+// in the language's digits and decimal sign, its spoken unit and list separator; in German:
 // "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm,
 // Brennweite f 30 mm". Of the last composed frame.
 std::string benchStatusText();

@@ -27,10 +27,10 @@ std::vector<std::string> partsOf(std::string_view sentence)
 {
     std::vector<std::string> parts;
     while (!sentence.empty()) {
-        const std::size_t end = sentence.find(accessibleValueSeparator);
+        const std::size_t end = sentence.find(accessibleValueSeparator());
         parts.emplace_back(sentence.substr(0, end));
         if (end == std::string_view::npos) break;
-        sentence.remove_prefix(end + accessibleValueSeparator.size());
+        sentence.remove_prefix(end + accessibleValueSeparator().size());
     }
     return parts;
 }
@@ -74,6 +74,7 @@ void AccessibleMirror::refresh()
         changes |= changesBetween(screen_.view, view);
         screen_.view = std::move(view);
         screen_.textNames = std::move(names);
+        screen_.language = accessibleLanguage();
         if (texts != screen_.texts) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
@@ -114,7 +115,7 @@ bool AccessibleMirror::settle()
     std::string changed;
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (i < before.size() && now[i] == before[i]) continue;
-        if (!changed.empty()) changed += accessibleValueSeparator;
+        if (!changed.empty()) changed += accessibleValueSeparator();
         changed += now[i];
     }
     said_ = screen_.status;

@@ -34,6 +34,7 @@ struct AccessibleScreen {
     std::array<std::string, accessibleTextCount> texts;      // by AccessibleText
     std::array<std::string, accessibleTextCount> textNames;  // accessibleTextName
     SceneFacts scene;
+    std::string language;  // accessibleLanguage
 };
 
 // What changed in the copy at a refresh; a listener gets them or-ed together.

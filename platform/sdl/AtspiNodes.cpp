@@ -119,6 +119,7 @@ struct AtspiTree::Nodes {
     AccessibleScreen last;    // the copy as the signals sent so far told it
     WindowPlace lastPlace;
     std::array<std::string, frameChildCount> names;  // what get_name handed out last
+    std::string language;                            // what get_object_locale handed out last
 
     Nodes(const std::string& windowTitle, AtspiSource& from) : source(from), title(windowTitle) {}
 
@@ -232,6 +233,14 @@ AtkStateSet* refStateSet(AtkObject* object)
     default: break;
     }
     return states;
+}
+
+// The program's language, not the process's (which is "C" without a locale of its own).
+const gchar* localeOf(AtkObject* object)
+{
+    AtspiTree::Nodes& nodes = nodesOf(object);
+    nodes.language = nodes.last.language;
+    return nodes.language.c_str();
 }
 
 AtkAttributeSet* attributesOf(AtkObject* object)
@@ -425,6 +434,7 @@ static void optik_node_class_init(OptikNodeClass* klass)
     object->get_index_in_parent = indexInParent;
     object->ref_state_set = refStateSet;
     object->get_attributes = attributesOf;
+    object->get_object_locale = localeOf;
 }
 
 static void frameComponentInit(AtkComponentIface* iface)

@@ -67,6 +67,9 @@ EMSCRIPTEN_KEEPALIVE int* optik_control_box(int control)
     return box;
 }
 
+// What parts the values' sentence in the run's language (", ", in Arabic "، "), UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_value_separator() { return hand(std::string(accessibleValueSeparator())); }
+
 // The bench's values as a sentence, UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* optik_status() { return hand(readAccessibleStatus().text); }
 

@@ -232,15 +232,16 @@ var optikA11y = (function () {
   // five back at the start position; before them what changed in the scene since.
   function settle() {
     timer = 0;
-    var now = latest.split(', ');
-    var before = said.split(', ');
+    var separator = text(Module._optik_value_separator());
+    var now = latest.split(separator);
+    var before = said.split(separator);
     var changed = now.filter(function (part, k) { return part !== before[k]; });
     said = latest;
     if (!changed.length) return;
     var facts = Module._optik_scene_facts();
     var news = text(Module._optik_scene_news(saidScene, facts));
     saidScene = facts;
-    sayNow((news ? news + ' ' : '') + (latest === startValues ? latest : changed.join(', ')));
+    sayNow((news ? news + ' ' : '') + (latest === startValues ? latest : changed.join(separator)));
   }
 
   // Until the user first acts, the status follows the program's start whole and at once (its

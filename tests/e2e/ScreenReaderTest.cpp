@@ -296,6 +296,8 @@ TEST_F(ScreenReaderTest, TheTreeNamesTheWindowAndItsNineButtonsInThePanelsOrder)
     const auto status = findRole(tree, "status bar");
     ASSERT_TRUE(status);
     EXPECT_NE(status->name.find("Brennweite f 30 mm"), std::string::npos) << status->name;
+    // The program's language, not the process's "C".
+    EXPECT_EQ(client->ask("locale"), std::vector<std::string>{"de"});
 }
 
 // The scene in words headless after the keys, as the real program's tree should hold it.

@@ -117,6 +117,8 @@ def answer(command, argument):
         lines.append('sent %d' % int(count))
     elif command == 'replies':
         lines.append('%d\t%d' % (burstReplies['answered'], burstReplies['done']))
+    elif command == 'locale':
+        lines.append(application.getChildAtIndex(0).get_object_locale())
     elif command == 'focus':
         lines.append('done' if button(argument).queryComponent().grabFocus() else 'refused')
     elif command == 'listen':
