@@ -272,6 +272,16 @@ TEST_F(OrcaTest, OrcaSaysTheStartValuesAfterTheWindowTheCardAndEachRefusal)
     const double again = secondsNow() + patience.count() / 1000.0;
     while (timesSaid(refusal) < 2 && secondsNow() < again) std::this_thread::sleep_for(Millis(50));
     EXPECT_EQ(timesSaid(refusal), 2) << "the second r; Orca said:\n" << said();
+
+    // Orca's "where am I" (KP_Enter) on "Ende" is Orca's: it presses nothing.
+    for (int tab = 0; tab < 8; ++tab) pressKey(*server, "Tab");
+    ASSERT_TRUE(waitForSpeech({"Ende", "push button"}, patience)) << "after the Tabs; Orca said:\n" << said();
+    const int endeSaid = timesSaid("Ende");
+    pressKey(*server, "KP_Enter");
+    const double whereAmI = secondsNow() + patience.count() / 1000.0;
+    while (timesSaid("Ende") == endeSaid && secondsNow() < whereAmI) std::this_thread::sleep_for(Millis(50));
+    EXPECT_GT(timesSaid("Ende"), endeSaid) << "Orca answered KP_Enter; it said:\n" << said();
+    EXPECT_FALSE(program->waitExit(Millis(500))) << "KP_Enter on Ende ended the program";
     std::cout << "Orca said:\n" << said();
 }
 

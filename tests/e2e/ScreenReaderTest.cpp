@@ -349,6 +349,32 @@ TEST_F(ScreenReaderTest, TheSceneIsAParagraphAndItsChangeIsSaidOnceTheValuesRest
         << joined(seen);
 }
 
+// A screen reader hears every key before the program: a key it keeps as its own command never
+// reaches the program (KP_Enter, a reader's "where am I", on "Ende" ends nothing), and every
+// other key does (Tab, heard first, then moves the ring).
+TEST_F(ScreenReaderTest, TheScreenReaderHearsEachKeyFirstAndAKeyItKeepsNeverReachesTheProgram)
+{
+    ASSERT_EQ(client->ask("keys KP_Enter"), std::vector<std::string>{"done"});
+    for (int tab = 0; tab < 9; ++tab) pressKey(*server, "Tab");  // Info .. Ende
+    auto t = waitForFocus({"Ende"});
+    ASSERT_EQ(focusedNames(t), std::vector<std::string>{"Ende"});
+    std::vector<std::string> heard = client->ask("heard");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "pressed\tTab"), heard.end()) << joined(heard);
+
+    pressKey(*server, "KP_Enter");
+    // Then Shift+Tab: the program still runs and moves the ring back.
+    keyEvent(*server, "Shift_L", true);
+    pressKey(*server, "Tab");
+    keyEvent(*server, "Shift_L", false);
+    t = waitForFocus({"Brennweite größer"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Brennweite größer"});
+    EXPECT_FALSE(program->waitExit(Millis(0))) << "KP_Enter on Ende ended the program";
+    heard = client->ask("heard");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "pressed\tKP_Enter"), heard.end()) << joined(heard);
+    expectPicture(headlessAfter(accessibleKeys(AccessibleAction::focus, controlNamed("Brennweite größer").id)),
+                  "the ring on Brennweite größer, nothing pressed");
+}
+
 // The focus follows the real keyboard (Tab, Shift+Tab, Escape), and the screen reader's own
 // focus move puts the ring where the program's focus key would.
 TEST_F(ScreenReaderTest, FocusFollowsTheKeysAndTheScreenReadersFocusMovesTheRing)
