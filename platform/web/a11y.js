@@ -186,7 +186,13 @@ var optikA11y = (function () {
     var main = element('main', 'optik-main');
     canvas.parentNode.insertBefore(main, canvas);
     main.appendChild(element('h1', 'optik-hidden', lines(0)[0]));
-    main.appendChild(canvas);
+    // The picture and its controls are one application: a screen reader hands it every key
+    // (the letters are the program's commands) without being asked to switch modes.
+    var application = element('div', 'optik-application');
+    application.setAttribute('role', 'application');
+    application.setAttribute('aria-label', canvas.getAttribute('aria-label') || '');
+    main.appendChild(application);
+    application.appendChild(canvas);
     var printed = document.querySelector('.optik-print');
     if (printed) main.appendChild(printed);
     layer = element('div', 'optik-controls');
@@ -196,7 +202,7 @@ var optikA11y = (function () {
       Module._optik_focus_on(-1);
       wake();
     });
-    main.appendChild(layer);
+    application.appendChild(layer);
     if (fullscreen) main.appendChild(fullscreen);
     var languageMenu = document.querySelector('.optik-language');
     if (languageMenu) main.appendChild(languageMenu);

@@ -193,7 +193,7 @@ describe('the scene in words', () => {
   // The picture's description as a screen reader reads it.
   async function pictureDescription(session) {
     const {nodes} = await session.send('Accessibility.getFullAXTree');
-    const picture = nodes.find((n) => !n.ignored && n.name?.value === 'Optische Bank mit Sammellinse');
+    const picture = nodes.find((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === 'Optische Bank mit Sammellinse');
     return picture?.description?.value ?? '';
   }
 
@@ -207,6 +207,20 @@ describe('the scene in words', () => {
     assert.match(described, /^Die Linse steht 100 mm vom linken Rand der optischen Bank\. /);
     assert.match(described, /Er ist durchgehend gezeichnet\.$/);
     assert.ok(!described.includes(startStatus), 'the description is not the live region');
+    // The picture and its nine buttons form one application, which takes the letter keys.
+    const application = await page.evaluate(() => {
+      const region = document.querySelector('[role=application]');
+      return {
+        name: region?.getAttribute('aria-label'),
+        holds: [document.querySelector('canvas'), ...document.querySelectorAll('.optik-control')]
+          .every((e) => region?.contains(e)),
+        buttons: region?.querySelectorAll('button').length,
+      };
+    });
+    assert.deepEqual(application, {name: 'Optische Bank mit Sammellinse', holds: true, buttons: 9});
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    assert.ok(nodes.some((n) => !n.ignored && n.role?.value === 'application' && n.name?.value === 'Optische Bank mit Sammellinse'),
+              'an application node in the accessibility tree');
 
     // Five presses: the object from 100 to 120 px, where the focal ray meets the lens plane at the rim.
     await recordStatus(page);
@@ -362,7 +376,9 @@ for (const output of h.outputs(() => server.origin)) {
       const nodes = await readNodes(session);
       const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
       // The fullscreen control is there too (its place in the reading order: the focus tests).
-      assert.deepEqual(buttons.filter((name) => name !== 'Vollbild').slice(0, 9), names);
+      // In the panel's order (the tree lists them after the page's own controls: they lie one
+      // level deeper, in the picture's application).
+      assert.deepEqual(buttons.filter((name) => names.includes(name)), names);
       assert.equal(buttons.filter((name) => name === 'Vollbild').length, 1, 'the fullscreen control');
       assert.ok(nodes.some((n) => n.role === 'main'), 'a main landmark');
       assert.ok(nodes.some((n) => n.role === 'heading' && n.name === 'Abbildung mit Linsen'), 'the heading');
