@@ -98,6 +98,19 @@ protected:
         orca.reset();
     }
 
+    // The program on the private server and bus, its window at the screen's corner with the
+    // keyboard.
+    void startProgram()
+    {
+        ChildSettings settings;
+        for (auto& variable : bus->environment()) settings.environment.push_back(variable);
+        program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
+        const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
+        ASSERT_NE(window, 0u) << program->errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        giveFocus(*server, window);
+    }
+
     // Orca in a pseudo-terminal, its log in home, its speech off.
     void startOrca()
     {
@@ -172,13 +185,7 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
         << "another Orca runs on this machine; Orca does not start beside another of its user, so this test "
            "cannot run now";
 
-    ChildSettings settings;
-    for (auto& variable : bus->environment()) settings.environment.push_back(variable);
-    program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
-    const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
-    ASSERT_NE(window, 0u) << program->errorOutput();
-    placeWindow(*server, window, 0, 0, pageW, pageH);
-    giveFocus(*server, window);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     {
         // The program is on the bus, its frame the active window, before Orca looks.
         AtspiClient client(*bus, server->name());
@@ -239,13 +246,7 @@ TEST_F(OrcaTest, OrcaSaysTheStartValuesAfterTheWindowTheCardAndEachRefusal)
     ASSERT_NE(fileText(home / "orca.log").find("ORCA: Starting ATSPI registry."), std::string::npos)
         << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
 
-    ChildSettings settings;
-    for (auto& variable : bus->environment()) settings.environment.push_back(variable);
-    program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
-    const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
-    ASSERT_NE(window, 0u) << program->errorOutput();
-    placeWindow(*server, window, 0, 0, pageW, pageH);
-    giveFocus(*server, window);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(waitForSpeech({"notification", "Gegenstandsweite g 75 mm", "Brennweite f 30 mm"}, patience))
         << "at start; Orca said:\n"
         << said();
