@@ -1,13 +1,17 @@
 #include "app/AccessibleModel.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "app/BenchStatus.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
 #include "records/BenchState.h"
+#include "texts/Language.h"
+#include "texts/Phrases.h"
 
 static_assert(accessibleControlCount == panelControlCount);
 
@@ -19,11 +23,15 @@ bool isControl(int id) { return id >= 0 && id < panelControlCount; }
 
 void join(std::string& text, const std::string& part)
 {
-    if (!text.empty()) text += accessibleValueSeparator;
+    if (!text.empty()) text += accessibleValueSeparator();
     text += part;
 }
 
 }  // namespace
+
+std::string_view accessibleLanguage() { return languageFacts(currentLanguage()).code; }
+
+std::string_view accessibleValueSeparator() { return languageFacts(currentLanguage()).separator; }
 
 AccessibleControl accessibleControl(int id)
 {
@@ -58,6 +66,7 @@ AccessibleStatus readAccessibleStatus()
         if (parts[i] != previousParts[i]) join(status.changed, parts[i]);
     }
     previousParts = parts;
+    status.scene = sceneFacts();
     return status;
 }
 
@@ -67,6 +76,18 @@ std::string accessibleText(AccessibleText which)
     case AccessibleText::heading: return screenText(ScreenText::heading);
     case AccessibleText::worksheet: return screenText(ScreenText::worksheet);
     case AccessibleText::infoCard: return screenText(ScreenText::infoCard);
+    case AccessibleText::scene: return sceneText() + '\n';
+    }
+    return {};
+}
+
+std::string accessibleTextName(AccessibleText which)
+{
+    switch (which) {
+    case AccessibleText::heading: return {};
+    case AccessibleText::worksheet: return spokenText(Phrase::worksheetName);
+    case AccessibleText::infoCard: return spokenText(Phrase::nameInfo);
+    case AccessibleText::scene: return spokenText(Phrase::sceneName);
     }
     return {};
 }
@@ -83,6 +104,12 @@ std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control, 
     case AccessibleAction::space: return {{std::string(spaceKey), repeat}};
     }
     return {};
+}
+
+AccessibleNotice accessibleNotice()
+{
+    Notice notice = lastNotice();
+    return {std::move(notice.text), notice.serial};
 }
 
 void resetAccessibleModel() { previousParts = {}; }

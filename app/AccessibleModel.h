@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/SceneWords.h"
 
 // Where a control stands on the picture, in page pixels, edges included: the bounds of its
 // focus ring. Empty (right < left) until the panel is drawn.
@@ -41,22 +44,29 @@ AccessibleView accessibleView();
 // an empty box.
 AccessibleControl accessibleControl(int id);
 
-// The bench's five values as a sentence, joined by accessibleValueSeparator
+// The bench's five values as a sentence, joined by the language's separator
+// (accessibleValueSeparator: ", ", in Arabic and Persian "، ")
 // ("Gegenstandsweite g 75 mm, Bildweite b 50 mm, ...",
 // of the last composed frame), and those of them that changed since the previous read, in
 // the same form ("Bildweite b 23,8 mm, Bildgröße B 2 mm"); empty when none did. The first
 // read after start-up counts every value as changed. Reading is the only thing that moves
 // "the previous read".
-inline constexpr std::string_view accessibleValueSeparator = ", ";
+std::string_view accessibleValueSeparator();
 struct AccessibleStatus {
     std::string text;
     std::string changed;
+    SceneFacts scene;  // of the same frame, for the news of a change (sceneNews)
 };
 AccessibleStatus readAccessibleStatus();
 
-// The fixed texts of the screen: lines, each ended by a line feed.
-enum class AccessibleText { heading, worksheet, infoCard };
+// The texts of the screen: lines, each ended by a line feed. The heading, the worksheet and
+// the card are fixed; the scene is what the picture shows now, in one line (sceneText).
+enum class AccessibleText { heading, worksheet, infoCard, scene };
+inline constexpr int accessibleTextCount = 4;
 std::string accessibleText(AccessibleText which);
+// What a screen reader calls the text: empty for the heading, "Arbeitsblatt", "Info",
+// "Bildbeschreibung".
+std::string accessibleTextName(AccessibleText which);
 
 // The way in. The program reads its input as key strings, so a request from outside becomes
 // the key strings the platform queues in order with the keys it reads itself (the same road
@@ -73,6 +83,17 @@ struct AccessibleKey {
 };
 std::vector<AccessibleKey> accessibleKeys(AccessibleAction action, int control = -1,
                                           bool repeat = false);
+
+// What is said at once, beside the values that are said once they rest: the info card as it
+// opens, why a press changed nothing. The serial grows with each, the same text again too.
+struct AccessibleNotice {
+    std::string text;
+    std::uint32_t serial = 0;  // 0: none yet
+};
+AccessibleNotice accessibleNotice();
+
+// The run's language as a locale's language code ("de", "tr"): the tree's locale.
+std::string_view accessibleLanguage();
 
 // Forgets the previous read of the status; start-up calls it.
 void resetAccessibleModel();

@@ -1,5 +1,6 @@
 #include "app/BenchStatus.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -11,10 +12,7 @@
 #include "texts/Language.h"
 #include "texts/Phrases.h"
 
-namespace {
-
-// A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
-std::string localNumber(const std::string& number)
+std::string spokenNumber(const std::string& number)
 {
     const LanguageFacts& facts = languageFacts(currentLanguage());
     std::string text;
@@ -28,6 +26,8 @@ std::string localNumber(const std::string& number)
     }
     return text;
 }
+
+namespace {
 
 struct Spoken {
     Phrase name;
@@ -69,6 +69,26 @@ void appendLines(std::string& text, std::string_view lines)
     }
 }
 
+// The card's credit as it is said: one blank between its words, and its date ("1O.O3.26",
+// drawn with capital O) in digits.
+std::string spokenCredit(std::string_view line)
+{
+    std::string text;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        std::string word(line.substr(at, end - at));
+        const bool date = word.find_first_not_of("0123456789O.") == std::string::npos
+                          && word.find_first_of("0123456789") != std::string::npos;
+        if (date) std::replace(word.begin(), word.end(), 'O', '0');
+        if (!word.empty()) {
+            if (!text.empty()) text += ' ';
+            text += word;
+        }
+        at = end + 1;
+    }
+    return text;
+}
+
 std::string linesOf(const std::vector<Phrase>& phrases)
 {
     std::string text;
@@ -83,7 +103,8 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
     for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = spokenText(spoken[i].name) + ' ' + localNumber(values.*spoken[i].value) + " mm";
+        parts[i] = spokenText(spoken[i].name) + ' ' + spokenNumber(values.*spoken[i].value) + ' '
+                   + std::string(languageFacts(currentLanguage()).millimetre);
     return parts;
 }
 
@@ -91,7 +112,7 @@ std::string benchStatusText()
 {
     std::string text;
     for (const std::string& part : benchStatusParts()) {
-        if (!text.empty()) text += ", ";
+        if (!text.empty()) text += languageFacts(currentLanguage()).separator;
         text += part;
     }
     return text;
@@ -111,7 +132,7 @@ std::string screenText(ScreenText which)
     case ScreenText::worksheet: return linesOf(worksheetPhrases());
     case ScreenText::infoCard: {
         std::string text = linesOf(infoCardPhrases());
-        for (const TextLine& line : infoCardCredit()) appendLines(text, utf8FromCp437(line.text));
+        for (const TextLine& line : infoCardCredit()) appendLines(text, spokenCredit(utf8FromCp437(line.text)));
         return text;
     }
     }

@@ -8,13 +8,16 @@
 #include <string_view>
 
 // The five values as a pupil would say them, in the run's language, with the labels' numbers
-// in the language's digits and decimal sign; in German:
+// in the language's digits and decimal sign, its spoken unit and list separator; in German:
 // "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm,
 // Brennweite f 30 mm". Of the last composed frame.
 std::string benchStatusText();
 // The same five values one by one ("Bildweite b 50 mm"), in the sentence's order.
 inline constexpr std::size_t benchStatusPartCount = 5;
 std::array<std::string, benchStatusPartCount> benchStatusParts();
+
+// A label's number ("16.8", "-5") as the language writes it: its decimal sign and digits.
+std::string spokenNumber(const std::string& number);
 
 // The panel control's name as a screen reader says it ("Gegenstand nach links"), UTF-8;
 // empty for an index outside the panel layout table.

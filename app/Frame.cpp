@@ -9,6 +9,7 @@
 #include "app/BenchDrag.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "bench/Annotations.h"
 #include "bench/ImageAndRays.h"
 #include "bench/LensAndObject.h"
@@ -69,6 +70,7 @@ void startProgram()
     resetKeyboardRoute();
     resetBenchDrag();
     resetAccessibleModel();
+    resetNotices();
     drawBackground();
     // drawPanel leaves the static page as the work page: the worksheet lands there.
     printWorksheet();

@@ -11,6 +11,7 @@
 #include "app/BenchDrag.h"
 #include "app/Frame.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "app/PanelHit.h"
 #include "furniture/InfoCard.h"
 #include "records/Appearance.h"
@@ -78,14 +79,18 @@ constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
      [] { bench.focalLength += 2; }, true},
     {startPositionButton, [] { return true; }, resetBench, true},
     {endButton, [] { return true; }, [] { endProcess(0); }, false},
-    {infoButton, [] { return true; }, showInfoCard, false},
+    // Said as it opens: the card holds the program for its five seconds.
+    {infoButton, [] { return true; }, [] { tellInfoCard(); showInfoCard(); }, false},
 }};
 
 void applyKeyCommand()
 {
     for (const KeyCommand& command : keyCommands) {
         if (bench.lastKey != command.key) continue;
-        if (command.acts()) command.change();
+        if (command.acts())
+            command.change();
+        else if (!lastKeyRepeated())
+            tellRefusedKey(command.key);
         return;
     }
 }
@@ -112,10 +117,14 @@ bool panelControlActs(PanelControl control)
     return command && command->acts();
 }
 
-void pressPanelControl(PanelControl control)
+void pressPanelControl(PanelControl control, bool repeated)
 {
     const PanelCommand* command = commandOf(control);
-    if (!command || !command->acts()) return;
+    if (!command) return;
+    if (!command->acts()) {
+        if (!repeated) tellRefusedControl(control);
+        return;
+    }
     command->action();
     if (command->setsRedraw) bench.lastKey.assign(1, redrawToken);
 }
@@ -130,11 +139,16 @@ bool runLoopPass()
     bench.mouseX = mouse.x;
     bench.mouseY = mouse.y;
     bench.mouseButtons = mouse.buttons;
+    // A button held from the pass before repeats its press: its refusal is told once.
+    static PanelControl held = panelControlCount;
+    const PanelControl heldBefore = held;
+    held = panelControlCount;
     // A drag sets its figure's value from every poll and never pauses; a press that has not
     // moved yet is a click pass like any other.
     const bool dragging = followBenchDrag(mouse);
     if (!dragging && bench.mouseButtons == clickMask) {
-        pressPanelControl(controlMeantBy(mouse.kind));
+        held = controlMeantBy(mouse.kind);
+        pressPanelControl(held, held == heldBefore);
         // Also when nothing was hit: a held button repeats once per pass at this pace.
         timedWait(clickPauseMs);
     }

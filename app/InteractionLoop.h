@@ -15,5 +15,6 @@ inline constexpr int clickPauseMs = 150;
 bool panelControlActs(PanelControl control);
 // Presses control once by its row of the control table: when its condition holds, makes its
 // change and, except for "Ende" (which ends the process) and the info card (which sets it
-// itself), sets the redraw token. No pause. panelControlCount presses nothing.
-void pressPanelControl(PanelControl control);
+// itself), sets the redraw token; when it fails, tells why (Notices.h) unless the press is
+// the repeat of a held one. No pause. panelControlCount presses nothing.
+void pressPanelControl(PanelControl control, bool repeated = false);

@@ -58,7 +58,7 @@ void pressFocused()
 {
     if (panelFocus.control == noFocus) return;
     const std::string pressed = bench.lastKey;
-    pressPanelControl(static_cast<PanelControl>(panelFocus.control));
+    pressPanelControl(static_cast<PanelControl>(panelFocus.control), lastKeyRepeated());
     pauseThroughRepeats(pressed);
 }
 

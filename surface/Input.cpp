@@ -29,8 +29,11 @@ std::string readKey()
     SurfaceState& s = surfaceState();
     pump(false);
     s.seenArrivals = s.keys.arrivals();
+    s.lastKeyRepeat = s.keys.frontIsRepeat();
     return s.keys.pop();
 }
+
+bool lastKeyRepeated() { return surfaceState().lastKeyRepeat; }
 
 ArrivedKey readArrivedKey()
 {

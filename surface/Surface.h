@@ -121,6 +121,8 @@ struct MouseState {
 // The next key string: empty when none waits; one code page 437 byte for a character;
 // 0xFF and a scan-code byte for a special key; 0xFF, 'k' for the window's close button.
 std::string readKey();
+// Whether the key string readKey gave last was the platform's auto-repeat of a held key.
+bool lastKeyRepeated();
 // A key string and whether the platform marked it as the auto-repeat of a held key.
 struct ArrivedKey {
     std::string key;

@@ -30,6 +30,7 @@ struct SurfaceState {
     KeyBuffer keys;
     // KeyBuffer::arrivals() as of the last readKey or wait check.
     std::size_t seenArrivals = 0;
+    bool lastKeyRepeat = false;  // the key readKey gave last was a held key's auto-repeat
 };
 
 SurfaceState& surfaceState();

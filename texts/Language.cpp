@@ -3,14 +3,14 @@
 #include <cctype>
 
 const std::array<LanguageFacts, languageCount> languages{{
-    {Language::de, "de", "Deutsch", false, ",", U'0'},
-    {Language::en, "en", "English", false, ".", U'0'},
-    {Language::tr, "tr", "T\u00fcrk\u00e7e", false, ",", U'0'},
-    {Language::uk, "uk", "\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430", false, ",", U'0'},
-    {Language::ru, "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", false, ",", U'0'},
-    {Language::pl, "pl", "Polski", false, ",", U'0'},
-    {Language::ar, "ar", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", true, "\u066b", U'\u0660'},
-    {Language::fa, "fa", "\u0641\u0627\u0631\u0633\u06cc", true, "\u066b", U'\u06f0'},
+    {Language::de, "de", "Deutsch", false, ",", U'0', "mm", ", "},
+    {Language::en, "en", "English", false, ".", U'0', "mm", ", "},
+    {Language::tr, "tr", "T\u00fcrk\u00e7e", false, ",", U'0', "mm", ", "},
+    {Language::uk, "uk", "\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430", false, ",", U'0', "\u043c\u043c", ", "},
+    {Language::ru, "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", false, ",", U'0', "\u043c\u043c", ", "},
+    {Language::pl, "pl", "Polski", false, ",", U'0', "mm", ", "},
+    {Language::ar, "ar", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", true, "\u066b", U'\u0660', "\u0645\u0645", "\u060c "},
+    {Language::fa, "fa", "\u0641\u0627\u0631\u0633\u06cc", true, "\u066b", U'\u06f0', "\u0645\u06cc\u0644\u06cc\u200c\u0645\u062a\u0631", "\u060c "},
 }};
 
 namespace {

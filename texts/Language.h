@@ -17,6 +17,8 @@ struct LanguageFacts {
     bool rightToLeft;
     std::string_view decimalSign;  // UTF-8: "," or "." or U+066B
     char32_t zeroDigit;            // U'0', or the first of the script's own ten digits
+    std::string_view millimetre;   // the unit as spoken, UTF-8: "mm", "мм", "مم"
+    std::string_view separator;    // between the items of a spoken list, UTF-8: ", ", "، "
 };
 
 // In catalogue order: German first.

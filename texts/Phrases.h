@@ -40,9 +40,25 @@ enum class Phrase : int {
     valueFocalLength,
     pictureName,
     worksheetName,
-    // The browser page around the picture. From here on the texts are read outside the program
-    // (the page, menus, software centres) straight from the catalogues: the program's own
-    // tables leave them out, so that spokenText gives them in German.
+    // The scene in words: what the picture shows, with its values filled in where a name
+    // stands in braces ("{g}"), and what changed in it.
+    sceneName,
+    scenePlaces,
+    sceneImageSmaller,
+    sceneImageSame,
+    sceneImageLarger,
+    sceneRays,
+    sceneFocalInside,
+    sceneFocalOutside,
+    sceneNowSmaller,
+    sceneNowSame,
+    sceneNowLarger,
+    sceneNowDashed,
+    sceneNowSolid,
+    // Why a press changed nothing, said by the program and by the browser page. Then the page
+    // around the picture: from the fullscreen control on the texts are read outside the
+    // program (the page, menus, software centres) straight from the catalogues: the program's
+    // own tables leave them out, so that spokenText gives them in German.
     refusedObjectLeft,
     refusedObjectRight,
     refusedSizeDown,
@@ -50,6 +66,7 @@ enum class Phrase : int {
     refusedStart,
     refusedFocalDown,
     refusedFocalUp,
+    refusedKeyRight,
     fullscreenEnter,
     fullscreenLeave,
     languageMenu,

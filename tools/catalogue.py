@@ -384,8 +384,9 @@ def cU16String(text):
 # page's own texts (tools/pageTexts.py), the desktop entry and the software centres' metadata
 # (tools/localise-packaging.py). The program never reads them, so its tables leave them out
 # (they would cost the browser's single page some 10 KB); the program says them in German.
-# The picture's and the worksheet's names are the program's own (said by screen readers).
-ELSEWHERE = ('page.', 'failure.', 'refused.', 'desktop.', 'appstream.')
+# The picture's and the worksheet's names and the refusals are the program's own (said by
+# screen readers).
+ELSEWHERE = ('page.', 'failure.', 'desktop.', 'appstream.')
 PROGRAM_OWN = ('page.picture', 'page.worksheet')
 
 

@@ -27,10 +27,10 @@ std::vector<std::string> partsOf(std::string_view sentence)
 {
     std::vector<std::string> parts;
     while (!sentence.empty()) {
-        const std::size_t end = sentence.find(accessibleValueSeparator);
+        const std::size_t end = sentence.find(accessibleValueSeparator());
         parts.emplace_back(sentence.substr(0, end));
         if (end == std::string_view::npos) break;
-        sentence.remove_prefix(end + accessibleValueSeparator.size());
+        sentence.remove_prefix(end + accessibleValueSeparator().size());
     }
     return parts;
 }
@@ -57,10 +57,15 @@ void AccessibleMirror::refresh()
 {
     // The model is read outside the lock: it belongs to this thread alone.
     AccessibleView view = accessibleView();
-    std::array<std::string, 3> texts{accessibleText(AccessibleText::heading),
-                                     accessibleText(AccessibleText::worksheet),
-                                     accessibleText(AccessibleText::infoCard)};
-    std::string status = readAccessibleStatus().text;
+    std::array<std::string, accessibleTextCount> texts;
+    std::array<std::string, accessibleTextCount> names;
+    for (std::size_t which = 0; which < texts.size(); ++which) {
+        texts[which] = accessibleText(static_cast<AccessibleText>(which));
+        names[which] = accessibleTextName(static_cast<AccessibleText>(which));
+    }
+    AccessibleStatus read = readAccessibleStatus();
+    std::string status = std::move(read.text);
+    AccessibleNotice notice = accessibleNotice();
 
     unsigned changes = 0;
     Listener listener;
@@ -68,13 +73,29 @@ void AccessibleMirror::refresh()
         std::lock_guard guard(lock_);
         changes |= changesBetween(screen_.view, view);
         screen_.view = std::move(view);
+        screen_.textNames = std::move(names);
+        screen_.language = accessibleLanguage();
         if (texts != screen_.texts) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
         }
         if (!primed_) {
             said_ = startValues_ = status;
+            saidScene_ = read.scene;
             primed_ = true;
+            if (startWanted_ && !startSaid_) {
+                startSaid_ = true;
+                screen_.announcement = status;
+                ++screen_.announcementSerial;
+                changes |= noticeTold;
+            }
+        }
+        screen_.scene = read.scene;
+        if (notice.serial != noticeSeen_) {
+            noticeSeen_ = notice.serial;
+            screen_.announcement = std::move(notice.text);
+            ++screen_.announcementSerial;
+            changes |= noticeTold;
         }
         if (status != screen_.status) {
             changes |= statusChanged;
@@ -94,11 +115,25 @@ bool AccessibleMirror::settle()
     std::string changed;
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (i < before.size() && now[i] == before[i]) continue;
-        if (!changed.empty()) changed += accessibleValueSeparator;
+        if (!changed.empty()) changed += accessibleValueSeparator();
         changed += now[i];
     }
     said_ = screen_.status;
-    screen_.announcement = said_ == startValues_ ? said_ : changed;
+    std::string news = sceneNews(saidScene_, screen_.scene);
+    saidScene_ = screen_.scene;
+    if (!news.empty()) news += ' ';
+    screen_.announcement = news + (said_ == startValues_ ? said_ : changed);
+    ++screen_.announcementSerial;
+    return true;
+}
+
+bool AccessibleMirror::sayStartValues()
+{
+    std::lock_guard guard(lock_);
+    startWanted_ = true;
+    if (!primed_ || startSaid_) return false;
+    startSaid_ = true;
+    screen_.announcement = screen_.status;
     ++screen_.announcementSerial;
     return true;
 }

@@ -26,9 +26,15 @@ struct AccessibleScreen {
     std::string status;        // every value, as a sentence
     // The values that changed since the last announcement, said once they settled (see
     // settle); serial counts the announcements, so that a layer tells a new one from the last.
+    // A notice of the program (the info card, a refusal) is the announcement at once.
+    // It begins with the news of the scene (sceneNews) when the image's size against the
+    // object or the focal ray's style changed.
     std::string announcement;
     std::uint32_t announcementSerial = 0;
-    std::array<std::string, 3> texts;  // by AccessibleText: heading, worksheet, info card
+    std::array<std::string, accessibleTextCount> texts;      // by AccessibleText
+    std::array<std::string, accessibleTextCount> textNames;  // accessibleTextName
+    SceneFacts scene;
+    std::string language;  // accessibleLanguage
 };
 
 // What changed in the copy at a refresh; a listener gets them or-ed together.
@@ -38,6 +44,7 @@ enum AccessibleChange : unsigned {
     boxesChanged = 1u << 2,         // a control moved on the page (the panel was drawn)
     statusChanged = 1u << 3,        // the values' sentence: the layer (re)starts its settle timer
     textsChanged = 1u << 4,
+    noticeTold = 1u << 5,           // a notice became the announcement: the layer says it now
 };
 
 class AccessibleMirror {
@@ -57,8 +64,13 @@ public:
     void refresh();
     // The layer's thread, valuesSettleMs after the last refresh that reported statusChanged:
     // the values that differ from those last announced become the announcement (all of them
-    // when they are back at the start), in their order. True when there is a new one.
+    // when they are back at the start), in their order, after the scene's news since then.
+    // True when there is a new one.
     bool settle();
+    // Any thread, when the window first has the keyboard (a screen reader has just said its
+    // name): every value becomes the announcement, once per run; before the first refresh,
+    // at it (reported as noticeTold). True when it is the announcement now.
+    bool sayStartValues();
     // Program's thread: the queued requests as the keys the program reads, in order.
     std::vector<AccessibleKey> takeKeys();
 
@@ -78,7 +90,11 @@ private:
     AccessibleScreen screen_;
     bool primed_ = false;         // a refresh has read the values
     std::string said_;            // the values as last announced (or learnt at start)
+    SceneFacts saidScene_;        // the scene as last announced
     std::string startValues_;
+    std::uint32_t noticeSeen_ = 0;
+    bool startWanted_ = false;      // sayStartValues asked
+    bool startSaid_ = false;  // the serial of the notice last made the announcement
     std::vector<Request> requests_;
     Listener listener_;
     Waker waker_;

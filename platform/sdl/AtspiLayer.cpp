@@ -12,12 +12,15 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/common/AccessibleMirror.h"
 #include "platform/common/PictureFit.h"
@@ -57,6 +60,43 @@ AtkObject* getRoot() { return rootObject; }
 const gchar* toolkitName() { return "optikbank"; }
 const gchar* toolkitVersion() { return "1"; }
 
+// The key listeners the bridge adds (its way of handing keys to a screen reader first). Added,
+// removed and called on the layer's thread only.
+struct KeyListener {
+    guint id;
+    AtkKeySnoopFunc listener;
+    gpointer data;
+};
+std::vector<KeyListener> keyListeners;
+guint nextListenerId = 1;
+
+guint addKeyListener(AtkKeySnoopFunc listener, gpointer data)
+{
+    keyListeners.push_back({nextListenerId, listener, data});
+    return nextListenerId++;
+}
+
+void removeKeyListener(guint id)
+{
+    std::erase_if(keyListeners, [id](const KeyListener& l) { return l.id == id; });
+}
+
+// Whether a listener kept the key: then the program never sees it.
+bool keptByListeners(const ReaderKey& key)
+{
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.state;
+    event.keyval = key.keyval;
+    event.length = static_cast<gint>(key.text.size());
+    event.string = const_cast<gchar*>(key.text.c_str());
+    event.keycode = static_cast<guint16>(key.keycode);
+    event.timestamp = key.time;
+    bool kept = false;
+    for (const KeyListener& l : std::vector<KeyListener>(keyListeners)) kept = l.listener(&event, l.data) || kept;
+    return kept;
+}
+
 void installRoot(AtkObject* root)
 {
     rootObject = root;
@@ -64,6 +104,8 @@ void installRoot(AtkObject* root)
     util->get_root = getRoot;
     util->get_toolkit_name = toolkitName;
     util->get_toolkit_version = toolkitVersion;
+    util->add_key_event_listener = addKeyListener;
+    util->remove_key_event_listener = removeKeyListener;
 }
 
 }  // namespace
@@ -115,6 +157,29 @@ struct AtspiLayer::State final : AtspiSource {
         return current;
     }
     void request(AccessibleAction action, int control) override { mirror.request(action, control); }
+    bool sayStartValues() override { return mirror.sayStartValues(); }
+
+    // A key on its way to the listeners and their answer: one at a time, from the program's
+    // thread to the layer's and back.
+    struct OfferedKey {
+        State* state;
+        ReaderKey key;
+        bool kept = false;
+        bool answered = false;
+    };
+    std::mutex keyLock;
+    std::condition_variable keyAnswered;
+
+    static gboolean askListeners(gpointer data)
+    {
+        auto& offered = *static_cast<OfferedKey*>(data);
+        const bool kept = keptByListeners(offered.key);
+        std::lock_guard guard(offered.state->keyLock);
+        offered.kept = kept;
+        offered.answered = true;
+        offered.state->keyAnswered.notify_all();
+        return G_SOURCE_REMOVE;
+    }
 
     // The program's thread: news for the objects, taken by the news source on the layer's
     // thread with every change that came before it runs. The program's thread touches no GLib
@@ -254,6 +319,23 @@ AtspiLayer::~AtspiLayer()
 }
 
 void AtspiLayer::refresh() { state_->mirror.refresh(); }
+
+bool AtspiLayer::keyKept(const ReaderKey& key)
+{
+    State& state = *state_;
+    if (!state.live.load() || state.stopping.load()) return false;
+    // Shared with the layer's thread, which may answer after the wait has given up.
+    auto offered = std::make_shared<State::OfferedKey>(State::OfferedKey{&state, key});
+    auto* held = new std::shared_ptr<State::OfferedKey>(offered);
+    g_main_context_invoke_full(
+        state.context, G_PRIORITY_HIGH,
+        [](gpointer data) { return State::askListeners((*static_cast<std::shared_ptr<State::OfferedKey>*>(data)).get()); },
+        held, [](gpointer data) { delete static_cast<std::shared_ptr<State::OfferedKey>*>(data); });
+    std::unique_lock guard(state.keyLock);
+    // A reader that does not answer in time loses the key to the program, never the other way.
+    state.keyAnswered.wait_for(guard, std::chrono::milliseconds(keyAnswerMs), [&] { return offered->answered; });
+    return offered->kept;
+}
 
 std::vector<AccessibleKey> AtspiLayer::takeKeys() { return state_->mirror.takeKeys(); }
 

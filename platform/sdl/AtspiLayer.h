@@ -5,6 +5,7 @@
 // as keys, through the waker. Only AtspiLayer.cpp and AtspiNodes.cpp see ATK and GLib.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,20 @@ struct ScreenRect {
 // the window's place. Empty (0 x 0 at the window's corner) for an empty box.
 ScreenRect screenRectOf(const AccessibleBox& page, const WindowPlace& place);
 
+// A key as a screen reader's key listener takes it on an X desktop (ReaderKeys.h makes it).
+struct ReaderKey {
+    bool press = true;        // false: released
+    unsigned state = 0;       // X's modifier mask: Shift 1, Lock 2, Control 4, Mod1 (Alt) 8, ...
+    unsigned keyval = 0;      // the key symbol (X keysym) at the level the modifiers choose
+    unsigned keycode = 0;     // the X server's key code (evdev + 8); 0 for a key without one
+    std::string text;         // the character typed, or the key symbol's name ("KP_Enter")
+    std::uint32_t time = 0;   // ms
+};
+
+// How long the program waits for a screen reader to say whether it keeps a key: a reader
+// answers in a few milliseconds; one that hangs must not stop the keyboard.
+inline constexpr int keyAnswerMs = 250;
+
 class AtspiLayer {
 public:
     // Told on the layer's thread when a request waits: wakes the program's thread, which
@@ -61,6 +76,10 @@ public:
     std::vector<AccessibleKey> takeKeys();
     // The program's thread: the window moved, changed size, or took or lost the keyboard.
     void place(const WindowPlace& place);
+    // The program's thread: hands a key to the screen reader's key listeners before the
+    // program takes it and waits for their answer (at most keyAnswerMs); true when the reader
+    // kept it as its own command, so that the program must not act on it.
+    bool keyKept(const ReaderKey& key);
 
     struct State;
 

@@ -8,11 +8,11 @@
 namespace {
 
 // The frame's children, in the order a screen reader walks them: the heading, the controls
-// in the panel's order, the values, then the texts.
-enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard };
+// in the panel's order, the values, then the texts, the scene in words last.
+enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene };
 
 constexpr int buttonsFrom = 1;  // the frame's child index of the first button
-constexpr int frameChildCount = 1 + accessibleControlCount + 4;
+constexpr int frameChildCount = 1 + accessibleControlCount + 5;
 
 struct Child {
     Kind kind;
@@ -23,10 +23,11 @@ constexpr Child childAt(int index)
 {
     if (index == 0) return {Kind::heading, ATK_ROLE_HEADING};
     if (index < buttonsFrom + accessibleControlCount) return {Kind::button, ATK_ROLE_PUSH_BUTTON};
-    constexpr std::array<Child, 4> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
+    constexpr std::array<Child, 5> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
                                             {Kind::statusBar, ATK_ROLE_STATUSBAR},
                                             {Kind::worksheet, ATK_ROLE_PARAGRAPH},
-                                            {Kind::infoCard, ATK_ROLE_PARAGRAPH}}};
+                                            {Kind::infoCard, ATK_ROLE_PARAGRAPH},
+                                            {Kind::scene, ATK_ROLE_PARAGRAPH}}};
     return rest[static_cast<std::size_t>(index - buttonsFrom - accessibleControlCount)];
 }
 
@@ -35,11 +36,15 @@ std::size_t textIndexOf(Kind kind)
     switch (kind) {
     case Kind::worksheet: return static_cast<std::size_t>(AccessibleText::worksheet);
     case Kind::infoCard: return static_cast<std::size_t>(AccessibleText::infoCard);
+    case Kind::scene: return static_cast<std::size_t>(AccessibleText::scene);
     default: return static_cast<std::size_t>(AccessibleText::heading);
     }
 }
 
-bool isText(Kind kind) { return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard; }
+bool isText(Kind kind)
+{
+    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene;
+}
 
 }  // namespace
 
@@ -114,6 +119,7 @@ struct AtspiTree::Nodes {
     AccessibleScreen last;    // the copy as the signals sent so far told it
     WindowPlace lastPlace;
     std::array<std::string, frameChildCount> names;  // what get_name handed out last
+    std::string language;                            // what get_object_locale handed out last
 
     Nodes(const std::string& windowTitle, AtspiSource& from) : source(from), title(windowTitle) {}
 
@@ -159,6 +165,11 @@ const gchar* nodeName(AtkObject* object)
     case Kind::statusBar: {
         std::string& name = nodes.names[static_cast<std::size_t>(index)];
         name = nodes.last.status;
+        return name.c_str();
+    }
+    case Kind::scene: {
+        std::string& name = nodes.names[static_cast<std::size_t>(index)];
+        name = nodes.last.textNames[static_cast<std::size_t>(AccessibleText::scene)];
         return name.c_str();
     }
     default: return "";
@@ -215,12 +226,21 @@ AtkStateSet* refStateSet(AtkObject* object)
     case Kind::worksheet:
     case Kind::infoCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
     case Kind::heading:
+    case Kind::scene:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
         atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
         break;
     default: break;
     }
     return states;
+}
+
+// The program's language, not the process's (which is "C" without a locale of its own).
+const gchar* localeOf(AtkObject* object)
+{
+    AtspiTree::Nodes& nodes = nodesOf(object);
+    nodes.language = nodes.last.language;
+    return nodes.language.c_str();
 }
 
 AtkAttributeSet* attributesOf(AtkObject* object)
@@ -414,6 +434,7 @@ static void optik_node_class_init(OptikNodeClass* klass)
     object->get_index_in_parent = indexInParent;
     object->ref_state_set = refStateSet;
     object->get_attributes = attributesOf;
+    object->get_object_locale = localeOf;
 }
 
 static void frameComponentInit(AtkComponentIface* iface)
@@ -529,7 +550,7 @@ void AtspiTree::follow(unsigned)
         stateChange(note, ATK_STATE_SHOWING, false);
         stateChange(note, ATK_STATE_SHOWING, true);
     }
-    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard}) {
+    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene}) {
         const std::size_t which = textIndexOf(kind);
         if (before.texts[which] != now.texts[which]) textReplaced(n.child(kind), before.texts[which], now.texts[which]);
     }
@@ -544,6 +565,8 @@ void AtspiTree::placeChanged()
     if (before.active != now.active) {
         stateChange(n.frame, ATK_STATE_ACTIVE, now.active);
         g_signal_emit_by_name(n.frame, now.active ? "activate" : "deactivate");
+        // After the window's name, once: where everything stands.
+        if (now.active && n.source.sayStartValues()) follow(noticeTold);
     }
     const bool moved = before.x != now.x || before.y != now.y || before.width != now.width
                        || before.height != now.height || before.outW != now.outW || before.outH != now.outH;

@@ -21,6 +21,8 @@ public:
     virtual AccessibleScreen screen() const = 0;
     virtual WindowPlace windowPlace() const = 0;
     virtual void request(AccessibleAction action, int control) = 0;
+    // The window has the keyboard: true when the start values are to be said now.
+    virtual bool sayStartValues() = 0;
 };
 
 class AtspiTree {

@@ -36,6 +36,7 @@
 #include "platform/common/PollPacer.h"
 #include "platform/common/SharpScale.h"
 #include "platform/sdl/AtspiLayer.h"
+#include "platform/sdl/ReaderKeys.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/MemoryCheck.h"
 #include "platform/sdl/RealWindow.h"
@@ -310,6 +311,7 @@ struct SdlBackend::Window {
     PollPacer pacer;
     // The screen-reader layer, while the desktop has an accessibility bus; none otherwise.
     std::unique_ptr<AtspiLayer> screenReader;
+    bool textKept = false;  // the screen reader kept the last key down: drop its text
     std::shared_ptr<LayerWake> layerWake;
     // The hand over a figure that a press would take, the arrow elsewhere.
     SDL_Cursor* grabCursor = nullptr;
@@ -568,11 +570,20 @@ struct SdlBackend::Window {
         }
         switch (event.type) {
         case SDL_TEXTINPUT:
+            // Not the text of a key the screen reader kept.
+            if (std::exchange(textKept, false)) break;
             // The text of the key down just before it, and a repeat when that was one.
             for (char byte : cp437FromUtf8(event.text.text))
                 keys.push(std::string(1, byte), textIsRepeat);
             break;
+        case SDL_KEYUP:
+            // The reader hears releases too (it follows its own modifier key by them).
+            if (screenReader) screenReader->keyKept(readerKeyOf(window, event.key));
+            break;
         case SDL_KEYDOWN: {
+            // The screen reader first: a key it keeps is its command, never the program's.
+            textKept = screenReader && screenReader->keyKept(readerKeyOf(window, event.key));
+            if (textKept) break;
             textIsRepeat = event.key.repeat != 0;
             if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;

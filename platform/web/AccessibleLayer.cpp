@@ -67,15 +67,47 @@ EMSCRIPTEN_KEEPALIVE int* optik_control_box(int control)
     return box;
 }
 
+// What parts the values' sentence in the run's language (", ", in Arabic "، "), UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_value_separator() { return hand(std::string(accessibleValueSeparator())); }
+
 // The bench's values as a sentence, UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* optik_status() { return hand(readAccessibleStatus().text); }
 
-// 0 heading, 1 worksheet, 2 info card: lines ended by line feeds, UTF-8.
+// 0 heading, 1 worksheet, 2 info card, 3 the scene in words: lines ended by line feeds, UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* optik_screen_text(int which)
 {
-    if (which < 0 || which > 2) return hand({});
+    if (which < 0 || which >= accessibleTextCount) return hand({});
     return hand(accessibleText(static_cast<AccessibleText>(which)));
 }
+
+// What a screen reader calls that text ("Bildbeschreibung"), UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_screen_text_name(int which)
+{
+    if (which < 0 || which >= accessibleTextCount) return hand({});
+    return hand(accessibleTextName(static_cast<AccessibleText>(which)));
+}
+
+// The scene's facts of the last frame as one number (size * 2 + focal ray dash-dotted), for
+// optik_scene_news.
+EMSCRIPTEN_KEEPALIVE int optik_scene_facts()
+{
+    const SceneFacts facts = sceneFacts();
+    return static_cast<int>(facts.size) * 2 + (facts.focalRayDashed ? 1 : 0);
+}
+
+// What changed in the scene between two such numbers, as sentences; empty when nothing did.
+EMSCRIPTEN_KEEPALIVE const char* optik_scene_news(int before, int now)
+{
+    const auto factsOf = [](int code) { return SceneFacts{static_cast<ImageSize>(code / 2), code % 2 == 1}; };
+    return hand(sceneNews(factsOf(before), factsOf(now)));
+}
+
+// The serial of the newest notice (the info card as it opens, why a press changed nothing);
+// it grows with each, the same text again too. 0 before the first.
+EMSCRIPTEN_KEEPALIVE unsigned optik_notice_serial() { return accessibleNotice().serial; }
+
+// The newest notice's text, UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_notice() { return hand(accessibleNotice().text); }
 
 // The page's focus went onto control's button, or (-1) away from all of them.
 EMSCRIPTEN_KEEPALIVE void optik_focus_on(int control)

@@ -48,6 +48,10 @@ EM_JS(void, pageAccessibleUpdate, (), {
     if (typeof optikA11y !== 'undefined') optikA11y.update();
 });
 
+EM_JS(void, pageAccessibleNotice, (), {
+    if (typeof optikA11y !== 'undefined') optikA11y.tell();
+});
+
 EM_JS(void, pageShowEnding, (int code), {
     optikPage.showEnding(code);
 });
@@ -153,7 +157,11 @@ void WebBackend::takeEvents(KeyBuffer& keys)
 {
     const bool keysWaiting = !keys.empty() || !pending_.empty();
     switch (pacer_.beforeTake(keysWaiting, pointer_.pressPending(), pointer_.buttonDown())) {
-    case PollPacer::Pause::untilEvent: pageWaitForEvent(); break;
+    case PollPacer::Pause::untilEvent:
+        // A refusal draws no frame: the layer looks for a notice as the program leaves it to wait.
+        pageAccessibleNotice();
+        pageWaitForEvent();
+        break;
     case PollPacer::Pause::moment:
         emscripten_sleep(heldButtonYieldMs);
         pacer_.slept();

@@ -4,7 +4,8 @@
 // a pen still go to the picture); focusing one puts the program's focus ring there, pressing
 // one presses the control. A polite status speaks once the values settle after a press or a
 // hold, naming what changed; it reads the info card when "Info" is pressed and says why when
-// a press is refused at a limit. The heading, the worksheet and the info card are there as text. Emscripten places this after
+// a press is refused at a limit. The heading, the worksheet, the info card and the scene in words (the picture's
+// description) are there as text. Emscripten places this after
 // page.js, in front of its own code; the backend calls update() with every frame.
 var optikA11y = (function () {
   'use strict';
@@ -15,20 +16,15 @@ var optikA11y = (function () {
   // held button's pass (150 ms) and a keyboard's usual delay before it repeats (500 ms).
   var settleMs = 700;
 
-  // Said at once when a press through a button is refused at its limit; by the position of
-  // the control in the panel's order (Info and Ende are never refused). The page's texts
-  // (start-check.js) say them in the page's language.
-  var refusals = [
-    '', 'refused.objectLeft', 'refused.objectRight', 'refused.sizeDown', 'refused.sizeUp',
-    'refused.start', 'refused.focalDown', 'refused.focalUp', '',
-  ];
   var say = typeof optikLanguage !== 'undefined' ? optikLanguage.text : String;
-  var infoPosition = 0;
+  var noticeSerial = 0;  // the program's notices said so far (optik_notice_serial)
 
   var layer = null;
   var buttons = [];    // {element, control}
   var status = null;
   var said = '';       // the values as last said (or as at the start)
+  var saidScene = 0;   // the scene's facts as last said (optik_scene_facts)
+  var scene = null;    // the scene in words: the picture's description
   var startValues = '';
   var latest = '';
   var timer = 0;
@@ -119,7 +115,7 @@ var optikA11y = (function () {
   // button); the browser's click that would follow is kept back.
   // Escape takes the page's focus off the buttons, as it takes the program's ring off them:
   // no button acts without a visible focus.
-  function onKeyDown(e, control, position) {
+  function onKeyDown(e, control) {
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.key === 'Escape') {
       e.preventDefault();
@@ -128,18 +124,12 @@ var optikA11y = (function () {
     }
     if (e.key !== 'Enter' && e.key !== ' ') return;
     e.preventDefault();
-    if (!e.repeat) pressed(control, position);
+    if (!e.repeat) started();
     if (Module._optik_focus() !== control) Module._optik_focus_on(control);
     Module._optik_press_focused(e.key === ' ' ? 1 : 0, e.repeat ? 1 : 0);
     wake();
   }
 
-  // What a press says at once, before the program acts: the info card, or why it is refused.
-  function pressed(control, position) {
-    started();
-    if (position === infoPosition) sayNow(lines(2).join(' '));
-    else if (!Module._optik_acts(control) && refusals[position]) sayNow(say(refusals[position]));
-  }
 
   // The buttons go over their controls once the panel is drawn (before it, the controls have
   // no place yet).
@@ -153,7 +143,7 @@ var optikA11y = (function () {
     placed = true;
   }
 
-  function addButton(control, position) {
+  function addButton(control) {
     var button = element('button', 'optik-control');
     button.type = 'button';
     button.setAttribute('aria-label', text(Module._optik_control_name(control)));
@@ -161,14 +151,14 @@ var optikA11y = (function () {
       Module._optik_focus_on(control);
       wake();
     });
-    button.addEventListener('keydown', function (e) { onKeyDown(e, control, position); });
+    button.addEventListener('keydown', function (e) { onKeyDown(e, control); });
     button.addEventListener('keyup', function (e) {
       if (e.key === ' ' || e.key === 'Enter') e.preventDefault();
     });
     // A press without a key: a screen reader, a switch, voice control.
     button.addEventListener('click', function () {
       if (document.activeElement !== button) button.focus();
-      pressed(control, position);
+      started();
       Module._optik_press(control);
       wake();
     });
@@ -196,17 +186,23 @@ var optikA11y = (function () {
     var main = element('main', 'optik-main');
     canvas.parentNode.insertBefore(main, canvas);
     main.appendChild(element('h1', 'optik-hidden', lines(0)[0]));
-    main.appendChild(canvas);
+    // The picture and its controls are one application: a screen reader hands it every key
+    // (the letters are the program's commands) without being asked to switch modes.
+    var application = element('div', 'optik-application');
+    application.setAttribute('role', 'application');
+    application.setAttribute('aria-label', canvas.getAttribute('aria-label') || '');
+    main.appendChild(application);
+    application.appendChild(canvas);
     var printed = document.querySelector('.optik-print');
     if (printed) main.appendChild(printed);
     layer = element('div', 'optik-controls');
-    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position), position);
+    for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position));
     layer.addEventListener('focusout', function (e) {
       if (e.relatedTarget && layer.contains(e.relatedTarget)) return;
       Module._optik_focus_on(-1);
       wake();
     });
-    main.appendChild(layer);
+    application.appendChild(layer);
     if (fullscreen) main.appendChild(fullscreen);
     var languageMenu = document.querySelector('.optik-language');
     if (languageMenu) main.appendChild(languageMenu);
@@ -214,7 +210,16 @@ var optikA11y = (function () {
     status.id = 'optik-status';
     status.setAttribute('role', 'status');
     main.appendChild(status);
-    canvas.setAttribute('aria-describedby', status.id);
+    scene = element('p', 'optik-hidden');
+    scene.id = 'optik-scene';
+    canvas.setAttribute('aria-describedby', scene.id);
+    var described = element('section', 'optik-hidden');
+    var sceneTitle = element('h2', '', text(Module._optik_screen_text_name(3)));
+    sceneTitle.id = 'optik-text-3';
+    described.setAttribute('aria-labelledby', sceneTitle.id);
+    described.appendChild(sceneTitle);
+    described.appendChild(scene);
+    main.appendChild(described);
     var worksheet = textSection(say('page.worksheet'), 1);
     worksheet.classList.add('optik-print-text');
     main.appendChild(worksheet);
@@ -230,15 +235,19 @@ var optikA11y = (function () {
   }
 
   // The values that differ from those last said, in their order ("Bildgröße B 17 mm"); all
-  // five back at the start position.
+  // five back at the start position; before them what changed in the scene since.
   function settle() {
     timer = 0;
-    var now = latest.split(', ');
-    var before = said.split(', ');
+    var separator = text(Module._optik_value_separator());
+    var now = latest.split(separator);
+    var before = said.split(separator);
     var changed = now.filter(function (part, k) { return part !== before[k]; });
     said = latest;
     if (!changed.length) return;
-    sayNow(latest === startValues ? latest : changed.join(', '));
+    var facts = Module._optik_scene_facts();
+    var news = text(Module._optik_scene_news(saidScene, facts));
+    saidScene = facts;
+    sayNow((news ? news + ' ' : '') + (latest === startValues ? latest : changed.join(separator)));
   }
 
   // Until the user first acts, the status follows the program's start whole and at once (its
@@ -253,6 +262,7 @@ var optikA11y = (function () {
     if (starting) {
       if (values !== said) sayNow(values);
       said = latest = startValues = values;
+      saidScene = Module._optik_scene_facts();
       return;
     }
     if (values === latest) return;
@@ -263,6 +273,16 @@ var optikA11y = (function () {
 
   var layerPage = {};
 
+  // What the program tells at once (the card as it opens, why a press changed nothing), each
+  // one, the same again too (the region's text is put anew). Also asked when the program waits.
+  layerPage.tell = function () {
+    if (!status) return;
+    var serial = Module._optik_notice_serial();
+    if (serial === noticeSerial) return;
+    noticeSerial = serial;
+    sayNow(text(Module._optik_notice()));
+  };
+
   layerPage.update = function () {
     if (!layer) build();
     if (!placed) placeButtons();
@@ -270,6 +290,9 @@ var optikA11y = (function () {
       if (Module._optik_acts(button.control)) button.element.removeAttribute('aria-disabled');
       else button.element.setAttribute('aria-disabled', 'true');
     });
+    layerPage.tell();
+    var described = lines(3).join(' ');
+    if (scene.textContent !== described) scene.textContent = described;
     announce(text(Module._optik_status()));
   };
 

@@ -162,7 +162,11 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             name = screen.announcement.empty() ? screen.status : screen.announcement;
             if (property == UIA_LiveSettingPropertyId) return integer(value, uiaLivePolite);
         } else {
-            name = flowing(screen.texts[element == heading ? 0 : element == worksheet ? 1 : 2]);
+            const AccessibleText which = element == heading     ? AccessibleText::heading
+                                         : element == worksheet ? AccessibleText::worksheet
+                                         : element == infoCard  ? AccessibleText::infoCard
+                                                                : AccessibleText::scene;
+            name = flowing(screen.texts[static_cast<std::size_t>(which)]);
             if (element == heading && property == UIA_HeadingLevelPropertyId) return integer(value, uiaHeadingLevel1);
         }
         if (property == UIA_ControlTypePropertyId) return integer(value, type);

@@ -41,6 +41,7 @@ public:
         status = firstButton + accessibleControlCount,
         worksheet,
         infoCard,
+        scene,  // what the picture shows, in words
         elementCount,
     };
 

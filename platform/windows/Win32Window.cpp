@@ -546,6 +546,7 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         uia.raise();
         // Each change of the values starts the wait anew: a hold is said once, at its end.
         if (wParam & statusChanged) SetTimer(window, announceTimer, valuesSettleMs, nullptr);
+        if (wParam & noticeTold) uia.announce();
         return true;
     case WM_TIMER:
         if (wParam != announceTimer) return false;
@@ -563,6 +564,8 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         return true;
     case WM_ACTIVATE:
         activated(LOWORD(wParam) != WA_INACTIVE);
+        // After the window's name, once: where everything stands.
+        if (LOWORD(wParam) != WA_INACTIVE && signals.speaks && mirror->sayStartValues()) uia.announce();
         return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

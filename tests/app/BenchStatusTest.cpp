@@ -6,6 +6,7 @@
 
 #include "records/BenchState.h"
 #include "app/BenchStatus.h"
+#include "texts/Language.h"
 #include "bench/AnnotationMarks.h"
 #include "tests/app/AppFixture.h"
 
@@ -50,6 +51,27 @@ TEST_F(Status, ScreenTextsAreTheHeadingWorksheetAndCardInUtf8)
     const std::string card = screenText(ScreenText::infoCard);
     EXPECT_EQ(card.substr(0, 27), "Abbildung mit Sammellinsen\n");
     EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 9);
+    // The picture draws the date with capital O; it is said as a date, the blanks between the
+    // credit's columns as one.
+    EXPECT_NE(card.find("\nOptik-Projekt 10.03.26\nkontakt@example.org Freeware\n"), std::string::npos) << card;
+}
+
+// Each language says its own unit and list separator with its digits.
+TEST_F(Status, SaysTheValuesWithTheLanguagesUnitAndSeparator)
+{
+    chooseLanguage(Language::ru);
+    std::string text = benchStatusText();
+    EXPECT_NE(text.find(" 75 \u043c\u043c, "), std::string::npos) << text;
+    EXPECT_EQ(text.find("mm"), std::string::npos) << text;
+    chooseLanguage(Language::ar);
+    text = benchStatusText();
+    EXPECT_NE(text.find(" \u0667\u0665 \u0645\u0645\u060c "), std::string::npos) << text;
+    EXPECT_EQ(text.find(", "), std::string::npos) << text;
+    chooseLanguage(Language::fa);
+    text = benchStatusText();
+    EXPECT_NE(text.find(" \u06f7\u06f5 \u0645\u06cc\u0644\u06cc\u200c\u0645\u062a\u0631\u060c "), std::string::npos)
+        << text;
+    chooseLanguage(Language::de);
 }
 
 TEST(ControlNames, NameEveryControlInGerman)

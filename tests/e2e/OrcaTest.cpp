@@ -98,6 +98,43 @@ protected:
         orca.reset();
     }
 
+    // The program on the private server and bus, its window at the screen's corner with the
+    // keyboard.
+    void startProgram()
+    {
+        ChildSettings settings;
+        for (auto& variable : bus->environment()) settings.environment.push_back(variable);
+        program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
+        const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
+        ASSERT_NE(window, 0u) << program->errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        giveFocus(*server, window);
+    }
+
+    // Orca in a pseudo-terminal, its log in home, its speech off.
+    void startOrca()
+    {
+        ChildSettings orcaSettings;
+        const std::string command = "exec /usr/bin/orca --disable speech --user-prefs " + (home / "prefs").string()
+                                    + " --debug-file /dev/stdout";
+        orcaSettings.arguments = {"-q", "-f", "-e", "-c", command, "/dev/null"};
+        orcaSettings.outputFile = (home / "orca.log").string();
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            orcaSettings.environment.push_back({variable, home.string()});
+        orcaSettings.environment.push_back({"XDG_RUNTIME_DIR", (home / "run").string()});
+        orcaSettings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
+        orcaSettings.environment.push_back({"LANG", "C.UTF-8"});
+        orca = std::make_unique<ChildProcess>("/usr/bin/script", server->name(), orcaSettings);
+    }
+
+    // How many of Orca's lines so far hold text.
+    int timesSaid(const std::string& text) const
+    {
+        int times = 0;
+        for (const std::string& line : speech()) times += line.find(text) != std::string::npos;
+        return times;
+    }
+
     // The SPEECH OUTPUT lines of Orca's log so far, with the log's own line ends removed.
     std::vector<std::string> speech() const
     {
@@ -148,13 +185,7 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
         << "another Orca runs on this machine; Orca does not start beside another of its user, so this test "
            "cannot run now";
 
-    ChildSettings settings;
-    for (auto& variable : bus->environment()) settings.environment.push_back(variable);
-    program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
-    const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
-    ASSERT_NE(window, 0u) << program->errorOutput();
-    placeWindow(*server, window, 0, 0, pageW, pageH);
-    giveFocus(*server, window);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     {
         // The program is on the bus, its frame the active window, before Orca looks.
         AtspiClient client(*bus, server->name());
@@ -167,18 +198,8 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
         ASSERT_TRUE(ready()) << "the program's frame did not become active on the bus:\n" << client.lastTreeText();
     }
 
-    ChildSettings orcaSettings;
-    const std::string command = "exec /usr/bin/orca --disable speech --user-prefs " + (home / "prefs").string()
-                                + " --debug-file /dev/stdout";
-    orcaSettings.arguments = {"-q", "-f", "-e", "-c", command, "/dev/null"};
-    orcaSettings.outputFile = (home / "orca.log").string();
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        orcaSettings.environment.push_back({variable, home.string()});
-    orcaSettings.environment.push_back({"XDG_RUNTIME_DIR", (home / "run").string()});
-    orcaSettings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
-    orcaSettings.environment.push_back({"LANG", "C.UTF-8"});
     const double started = secondsNow();
-    orca = std::make_unique<ChildProcess>("/usr/bin/script", server->name(), orcaSettings);
+    startOrca();
 
     // At its start Orca presents the active window: then it listens.
     ASSERT_TRUE(waitForSpeech({"optikbank frame"}, orcaPatience))
@@ -206,6 +227,63 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
     int times = 0;
     for (const std::string& line : speech()) times += line.find("Brennweite f 30,5 mm") != std::string::npos;
     EXPECT_EQ(times, 1) << said();
+}
+
+// Orca first, as on a pupil's desktop, then the program: Orca says the window, then where
+// everything stands. Enter on "Info" says the card; "r" at the start, where it cannot act, says
+// why, and so does the same refusal a second time.
+TEST_F(OrcaTest, OrcaSaysTheStartValuesAfterTheWindowTheCardAndEachRefusal)
+{
+    ASSERT_TRUE(processesWith("orca", "").empty())
+        << "another Orca runs on this machine; Orca does not start beside another of its user, so this test "
+           "cannot run now";
+    startOrca();
+    // Orca listens from the moment it starts its registry's loop.
+    const double deadline = secondsNow() + orcaPatience.count() / 1000.0;
+    while (fileText(home / "orca.log").find("ORCA: Starting ATSPI registry.") == std::string::npos
+           && secondsNow() < deadline)
+        std::this_thread::sleep_for(Millis(50));
+    ASSERT_NE(fileText(home / "orca.log").find("ORCA: Starting ATSPI registry."), std::string::npos)
+        << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(waitForSpeech({"notification", "Gegenstandsweite g 75 mm", "Brennweite f 30 mm"}, patience))
+        << "at start; Orca said:\n"
+        << said();
+    const auto lines = speech();
+    std::size_t frameAt = lines.size(), valuesAt = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (frameAt == lines.size() && lines[i].find("optikbank frame") != std::string::npos) frameAt = i;
+        if (lines[i].find("Gegenstandsweite g 75 mm") != std::string::npos) valuesAt = i;
+    }
+    EXPECT_LT(frameAt, valuesAt) << "the window first, then the values:\n" << said();
+
+    pressKey(*server, "Tab");
+    ASSERT_TRUE(waitForSpeech({"Info", "push button"}, patience)) << "after Tab; Orca said:\n" << said();
+    pressKey(*server, "Return");
+    EXPECT_TRUE(waitForSpeech({"notification", "Abbildung mit Sammellinsen", "Optik-Projekt 10.03.26"}, patience))
+        << "after Enter on Info; Orca said:\n"
+        << said();
+
+    const std::string refusal = "Die Taste r schiebt den Gegenstand nur";
+    pressKey(*server, "r");
+    ASSERT_TRUE(waitForSpeech({"notification", refusal}, patience)) << "after r; Orca said:\n" << said();
+    EXPECT_EQ(timesSaid(refusal), 1) << said();
+    pressKey(*server, "r");
+    const double again = secondsNow() + patience.count() / 1000.0;
+    while (timesSaid(refusal) < 2 && secondsNow() < again) std::this_thread::sleep_for(Millis(50));
+    EXPECT_EQ(timesSaid(refusal), 2) << "the second r; Orca said:\n" << said();
+
+    // Orca's "where am I" (KP_Enter) on "Ende" is Orca's: it presses nothing.
+    for (int tab = 0; tab < 8; ++tab) pressKey(*server, "Tab");
+    ASSERT_TRUE(waitForSpeech({"Ende", "push button"}, patience)) << "after the Tabs; Orca said:\n" << said();
+    const int endeSaid = timesSaid("Ende");
+    pressKey(*server, "KP_Enter");
+    const double whereAmI = secondsNow() + patience.count() / 1000.0;
+    while (timesSaid("Ende") == endeSaid && secondsNow() < whereAmI) std::this_thread::sleep_for(Millis(50));
+    EXPECT_GT(timesSaid("Ende"), endeSaid) << "Orca answered KP_Enter; it said:\n" << said();
+    EXPECT_FALSE(program->waitExit(Millis(500))) << "KP_Enter on Ende ended the program";
+    std::cout << "Orca said:\n" << said();
 }
 
 }  // namespace

@@ -296,6 +296,83 @@ TEST_F(ScreenReaderTest, TheTreeNamesTheWindowAndItsNineButtonsInThePanelsOrder)
     const auto status = findRole(tree, "status bar");
     ASSERT_TRUE(status);
     EXPECT_NE(status->name.find("Brennweite f 30 mm"), std::string::npos) << status->name;
+    // The program's language, not the process's "C".
+    EXPECT_EQ(client->ask("locale"), std::vector<std::string>{"de"});
+}
+
+// The scene in words headless after the keys, as the real program's tree should hold it.
+std::string headlessScene(const std::vector<AccessibleKey>& keys)
+{
+    headlessAfter(keys);
+    return accessibleText(AccessibleText::scene);
+}
+
+// The picture in words is a paragraph of the tree; after five presses the object stands at
+// 120 px, where the focal ray meets the lens plane at the rim: the notification says first
+// that the ray is now dash-dotted, the paragraph says the scene as the headless program does.
+// Back at the start both say so.
+TEST_F(ScreenReaderTest, TheSceneIsAParagraphAndItsChangeIsSaidOnceTheValuesRest)
+{
+    const auto scene = find(tree, "paragraph", "Bildbeschreibung");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->text, headlessScene({}));
+    EXPECT_NE(scene->text.find("Er ist durchgehend gezeichnet."), std::string::npos) << scene->text;
+
+    client->listen();
+    const AccessibleControl right = controlNamed("Gegenstand nach rechts");
+    std::vector<AccessibleKey> keys;
+    for (int press = 0; press < 5; ++press) {
+        ASSERT_EQ(client->ask("press Gegenstand nach rechts"), std::vector<std::string>{"done"});
+        for (AccessibleKey& key : accessibleKeys(AccessibleAction::press, right.id)) keys.push_back(key);
+    }
+    auto seen = eventsUntil("object:state-changed:showing", "Gegenstandsweite g 70 mm");
+    EXPECT_EQ(seen.back().find("object:state-changed:showing\tnotification\tDer Brennpunktstrahl ist jetzt hinter "
+                               "der Linse strichpunktiert: Er trifft die Linsenebene au\u00dferhalb der Linse. "
+                               "Gegenstandsweite g 70 mm"),
+              0u)
+        << joined(seen);
+    const std::string dashed = headlessScene(keys);
+    auto t = waitForTree([&dashed](const std::vector<AtspiNode>& tr) {
+        const auto paragraph = find(tr, "paragraph", "Bildbeschreibung");
+        return paragraph && paragraph->text == dashed;
+    });
+    const auto after = find(t, "paragraph", "Bildbeschreibung");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->text, dashed);
+    EXPECT_NE(after->text.find("strichpunktiert gezeichnet"), std::string::npos) << after->text;
+
+    ASSERT_EQ(client->ask("press Startposition"), std::vector<std::string>{"done"});
+    seen = eventsUntil("object:state-changed:showing", "Gegenstandsweite g 75 mm");
+    EXPECT_EQ(seen.back().find("object:state-changed:showing\tnotification\tDer Brennpunktstrahl ist jetzt wieder "
+                               "durchgehend: Er trifft die Linse. Gegenstandsweite g 75 mm, Bildweite b 50 mm"),
+              0u)
+        << joined(seen);
+}
+
+// A screen reader hears every key before the program: a key it keeps as its own command never
+// reaches the program (KP_Enter, a reader's "where am I", on "Ende" ends nothing), and every
+// other key does (Tab, heard first, then moves the ring).
+TEST_F(ScreenReaderTest, TheScreenReaderHearsEachKeyFirstAndAKeyItKeepsNeverReachesTheProgram)
+{
+    ASSERT_EQ(client->ask("keys KP_Enter"), std::vector<std::string>{"done"});
+    for (int tab = 0; tab < 9; ++tab) pressKey(*server, "Tab");  // Info .. Ende
+    auto t = waitForFocus({"Ende"});
+    ASSERT_EQ(focusedNames(t), std::vector<std::string>{"Ende"});
+    std::vector<std::string> heard = client->ask("heard");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "pressed\tTab"), heard.end()) << joined(heard);
+
+    pressKey(*server, "KP_Enter");
+    // Then Shift+Tab: the program still runs and moves the ring back.
+    keyEvent(*server, "Shift_L", true);
+    pressKey(*server, "Tab");
+    keyEvent(*server, "Shift_L", false);
+    t = waitForFocus({"Brennweite größer"});
+    EXPECT_EQ(focusedNames(t), std::vector<std::string>{"Brennweite größer"});
+    EXPECT_FALSE(program->waitExit(Millis(0))) << "KP_Enter on Ende ended the program";
+    heard = client->ask("heard");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "pressed\tKP_Enter"), heard.end()) << joined(heard);
+    expectPicture(headlessAfter(accessibleKeys(AccessibleAction::focus, controlNamed("Brennweite größer").id)),
+                  "the ring on Brennweite größer, nothing pressed");
 }
 
 // The focus follows the real keyboard (Tab, Shift+Tab, Escape), and the screen reader's own

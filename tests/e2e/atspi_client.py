@@ -15,6 +15,10 @@
 #   replies       how many of the last burst's calls were answered so far, and how many "done"
 #   listen        from now on gathers the events a screen reader follows
 #   events        the events gathered since the last ask: type, role, name, detail1
+#   locale        the frame's locale
+#   keys NAMES    from now on hears every key before the program, as a screen reader does,
+#                 and keeps those whose key symbol is among the comma-separated NAMES
+#   heard         the keys heard since the last ask: pressed or released, key symbol name
 import sys
 
 import pyatspi
@@ -22,6 +26,8 @@ from gi.repository import Gio, GLib
 
 application = None
 events = []
+kept = set()
+heard = []
 burstReplies = {'answered': 0, 'done': 0}
 
 
@@ -117,6 +123,17 @@ def answer(command, argument):
         lines.append('sent %d' % int(count))
     elif command == 'replies':
         lines.append('%d\t%d' % (burstReplies['answered'], burstReplies['done']))
+    elif command == 'keys':
+        kept.update(name for name in argument.split(',') if name)
+        pyatspi.Registry.registerKeystrokeListener(onKey, mask=pyatspi.allModifiers(),
+                                                   kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                                   synchronous=True, preemptive=True)
+        lines.append('done')
+    elif command == 'heard':
+        lines.extend(heard)
+        heard.clear()
+    elif command == 'locale':
+        lines.append(application.getChildAtIndex(0).get_object_locale())
     elif command == 'focus':
         lines.append('done' if button(argument).queryComponent().grabFocus() else 'refused')
     elif command == 'listen':
@@ -130,6 +147,12 @@ def answer(command, argument):
     else:
         lines.append('unknown command ' + command)
     return lines
+
+
+def onKey(event):
+    pressed = event.type == pyatspi.KEY_PRESSED_EVENT
+    heard.append('\t'.join(['pressed' if pressed else 'released', event.event_string]))
+    return event.event_string in kept
 
 
 def onEvent(event):

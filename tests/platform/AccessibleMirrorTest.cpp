@@ -103,6 +103,75 @@ TEST_F(Mirror, AValueBackWhereItWasIsNotSaidButTheStartIsSaidWhole)
     EXPECT_EQ(mirror.screen().announcement, start);
 }
 
+// The scene is in the copy with the values; what changed in it since the last announcement is
+// said first. At X 158 the image is 98 px high against an object of 100, at X 160 as high.
+TEST_F(Mirror, TheAnnouncementNamesWhatChangedInTheSceneFirst)
+{
+    setBench({158, 100, 120});
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().texts[static_cast<std::size_t>(AccessibleText::scene)],
+              accessibleText(AccessibleText::scene));
+    EXPECT_EQ(mirror.screen().textNames[static_cast<std::size_t>(AccessibleText::scene)], "Bildbeschreibung");
+    setBench({160, 100, 120});
+    mirror.refresh();
+    ASSERT_TRUE(mirror.settle());
+    EXPECT_EQ(mirror.screen().announcement,
+              "Das Bild ist jetzt genau so gro\u00df wie der Gegenstand. Gegenstandsweite g 60 mm, "
+              "Bildweite b 60 mm, Bildgr\u00f6\u00dfe B 25 mm");
+    setBench({162, 100, 120});
+    mirror.refresh();
+    ASSERT_TRUE(mirror.settle());
+    EXPECT_EQ(mirror.screen().announcement.find("Das Bild ist jetzt gr\u00f6\u00dfer als der Gegenstand. "
+                                                "Gegenstandsweite g 59,5 mm"),
+              0u)
+        << mirror.screen().announcement;
+    // A move that keeps the image larger says only the values.
+    setBench({164, 100, 120});
+    mirror.refresh();
+    ASSERT_TRUE(mirror.settle());
+    EXPECT_EQ(mirror.screen().announcement.find("Gegenstandsweite g 59 mm"), 0u) << mirror.screen().announcement;
+}
+
+// A notice is the announcement at the next refresh, without waiting for the values to rest;
+// the same refusal twice is two announcements.
+TEST_F(Mirror, ANoticeIsSaidAtOnceAndTheSameOneAgain)
+{
+    mirror.refresh();
+    heard.clear();
+    keyPass("r");  // at the start "r" cannot act
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & noticeTold);
+    EXPECT_FALSE(lastHeard() & statusChanged);
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u);
+    EXPECT_EQ(mirror.screen().announcement.find("Die Taste r "), 0u) << mirror.screen().announcement;
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u) << "told once";
+    keyPass("r");
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().announcementSerial, 2u);
+}
+
+// The start values are said once, when the window first has the keyboard: at the first
+// refresh when it had it before.
+TEST_F(Mirror, TheStartValuesAreSaidOnceWhenTheWindowFirstHasTheKeyboard)
+{
+    EXPECT_FALSE(mirror.sayStartValues()) << "nothing to say before the first refresh";
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & noticeTold);
+    const AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.announcementSerial, 1u);
+    EXPECT_EQ(screen.announcement, screen.status);
+    EXPECT_FALSE(mirror.sayStartValues());
+    EXPECT_EQ(mirror.screen().announcementSerial, 1u);
+
+    AccessibleMirror later;
+    later.refresh();
+    EXPECT_EQ(later.screen().announcementSerial, 0u);
+    EXPECT_TRUE(later.sayStartValues());
+    EXPECT_EQ(later.screen().announcement, later.screen().status);
+    EXPECT_FALSE(later.sayStartValues());
+}
+
 TEST_F(Mirror, AFocusMoveAndALimitAreReportedAsTheyHappen)
 {
     mirror.refresh();

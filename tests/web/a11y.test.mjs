@@ -189,6 +189,73 @@ describe('the status', () => {
   });
 });
 
+describe('the scene in words', () => {
+  // The picture's description as a screen reader reads it.
+  async function pictureDescription(session) {
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const picture = nodes.find((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === 'Optische Bank mit Sammellinse');
+    return picture?.description?.value ?? '';
+  }
+
+  test('describes the picture, and a change in it is said once, first, when the values rest', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    const scene = () => page.evaluate(() => UTF8ToString(Module._optik_screen_text(3)).trim());
+    let described = await pictureDescription(session);
+    assert.equal(described, await scene());
+    assert.match(described, /^Die Linse steht 100 mm vom linken Rand der optischen Bank\. /);
+    assert.match(described, /Er ist durchgehend gezeichnet\.$/);
+    assert.ok(!described.includes(startStatus), 'the description is not the live region');
+    // The picture and its nine buttons form one application, which takes the letter keys.
+    const application = await page.evaluate(() => {
+      const region = document.querySelector('[role=application]');
+      return {
+        name: region?.getAttribute('aria-label'),
+        holds: [document.querySelector('canvas'), ...document.querySelectorAll('.optik-control')]
+          .every((e) => region?.contains(e)),
+        buttons: region?.querySelectorAll('button').length,
+      };
+    });
+    assert.deepEqual(application, {name: 'Optische Bank mit Sammellinse', holds: true, buttons: 9});
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    assert.ok(nodes.some((n) => !n.ignored && n.role?.value === 'application' && n.name?.value === 'Optische Bank mit Sammellinse'),
+              'an application node in the accessibility tree');
+
+    // Five presses: the object from 100 to 120 px, where the focal ray meets the lens plane at the rim.
+    await recordStatus(page);
+    for (let i = 0; i < 5; ++i) await page.$eval('button[aria-label="Gegenstand nach rechts"]', (b) => b.click());
+    await page.waitForFunction(() => window.said.some((s) => /Gegenstandsweite g 70 mm/.test(s.text)),
+                               {timeout: h.patience});
+    await page.keyboard.press('g');  // a later change, so that a second message would have come by now
+    await page.waitForFunction(() => /Gegenstandsgröße G 25,5 mm/.test(window.said.at(-1).text), {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text);
+    assert.equal(said.length, 2, said.join(' | '));
+    assert.match(said[0], /^Der Brennpunktstrahl ist jetzt hinter der Linse strichpunktiert: Er trifft die Linsenebene außerhalb der Linse\. Gegenstandsweite g 70 mm, /);
+    described = await pictureDescription(session);
+    assert.equal(described, await scene());
+    assert.match(described, /strichpunktiert gezeichnet/);
+  });
+});
+
+describe('what the program tells at once', () => {
+  test('"r" before the object stands far enough says why, the second time too', async (t) => {
+    const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    await page.keyboard.press('r');
+    await page.waitForFunction(() => window.said.length >= 1, {timeout: h.patience});
+    await page.keyboard.press('r');
+    await page.waitForFunction(() => window.said.length >= 2, {timeout: h.patience});
+    await page.keyboard.press('g');  // a change after them, so that a third message would have come by now
+    await page.waitForFunction(() => /Gegenstandsgröße G 25,5 mm/.test(window.said.at(-1).text), {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text);
+    const why = 'Die Taste r schiebt den Gegenstand nur näher an die Linse, solange die Gegenstandsweite größer als die dreifache Brennweite ist.';
+    assert.deepEqual(said, [why, why, 'Gegenstandsgröße G 25,5 mm, Bildgröße B 17 mm']);
+  });
+});
+
 describe('the focus', () => {
   // Escape hides the ring and takes the page's focus off the button: Enter then acts on nothing.
   for (const [tabs, what] of [[9, 'Ende'], [7, 'Brennweite kleiner']]) {
@@ -313,7 +380,9 @@ for (const output of h.outputs(() => server.origin)) {
       const nodes = await readNodes(session);
       const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
       // The fullscreen control is there too (its place in the reading order: the focus tests).
-      assert.deepEqual(buttons.filter((name) => name !== 'Vollbild').slice(0, 9), names);
+      // In the panel's order (the tree lists them after the page's own controls: they lie one
+      // level deeper, in the picture's application).
+      assert.deepEqual(buttons.filter((name) => names.includes(name)), names);
       assert.equal(buttons.filter((name) => name === 'Vollbild').length, 1, 'the fullscreen control');
       assert.ok(nodes.some((n) => n.role === 'main'), 'a main landmark');
       assert.ok(nodes.some((n) => n.role === 'heading' && n.name === 'Abbildung mit Linsen'), 'the heading');

@@ -104,8 +104,10 @@ protected:
 TEST_F(WineAccessTest, AnotherProcessReadsTheTreeInThePanelsOrder)
 {
     start();
-    const std::string values = [] {
+    std::string scene;
+    const std::string values = [&scene] {
         headlessPicture([](HeadlessBackend&) {});
+        scene = accessibleText(AccessibleText::scene);
         return readAccessibleStatus().text;
     }();
     std::vector<std::string> expected = {"text\t" + flowing(accessibleText(AccessibleText::heading)) + "\t"};
@@ -116,6 +118,7 @@ TEST_F(WineAccessTest, AnotherProcessReadsTheTreeInThePanelsOrder)
     expected.push_back("text\t" + values + "\tlive=polite");
     expected.push_back("text\t" + flowing(accessibleText(AccessibleText::worksheet)) + "\t");
     expected.push_back("text\t" + flowing(accessibleText(AccessibleText::infoCard)) + "\t");
+    expected.push_back("text\t" + flowing(scene) + "\t");
 
     // The values are there once the program has settled after its first frame.
     std::vector<std::string> tree;

@@ -1,0 +1,75 @@
+#include "app/Notices.h"
+
+#include <array>
+#include <utility>
+
+#include "app/BenchStatus.h"
+#include "texts/Phrases.h"
+
+namespace {
+
+Notice newest;
+
+void tell(std::string text)
+{
+    newest.text = std::move(text);
+    ++newest.serial;
+}
+
+struct Refusal {
+    PanelControl control;
+    Phrase said;
+};
+
+// Start, Ende and Info always act.
+constexpr std::array<Refusal, 6> controlRefusals{{
+    {objectLeftButton, Phrase::refusedObjectLeft},
+    {objectRightButton, Phrase::refusedObjectRight},
+    {sizeDownButton, Phrase::refusedSizeDown},
+    {sizeUpButton, Phrase::refusedSizeUp},
+    {focalLeftButton, Phrase::refusedFocalDown},
+    {focalRightButton, Phrase::refusedFocalUp},
+}};
+
+struct KeyRefusal {
+    std::string_view key;
+    Phrase said;
+};
+
+constexpr std::array<KeyRefusal, 4> keyRefusals{{
+    {"r", Phrase::refusedKeyRight},
+    {"l", Phrase::refusedObjectLeft},
+    {"g", Phrase::refusedSizeUp},
+    {"k", Phrase::refusedSizeDown},
+}};
+
+}  // namespace
+
+Notice lastNotice() { return newest; }
+
+void tellInfoCard()
+{
+    const std::string lines = screenText(ScreenText::infoCard);
+    std::string text;
+    std::size_t start = 0;
+    for (std::size_t end = lines.find('\n'); end != std::string::npos; start = end + 1, end = lines.find('\n', start)) {
+        if (end == start) continue;
+        if (!text.empty()) text += ' ';
+        text.append(lines, start, end - start);
+    }
+    tell(std::move(text));
+}
+
+void tellRefusedControl(PanelControl control)
+{
+    for (const Refusal& refusal : controlRefusals)
+        if (refusal.control == control) tell(spokenText(refusal.said));
+}
+
+void tellRefusedKey(std::string_view key)
+{
+    for (const KeyRefusal& refusal : keyRefusals)
+        if (refusal.key == key) tell(spokenText(refusal.said));
+}
+
+void resetNotices() { newest = {}; }

@@ -1,0 +1,27 @@
+// The scene in words: what the picture shows, from the values it is drawn from (the bench of
+// the last composed frame), for a pupil who cannot see it. UTF-8, in the run's language.
+#pragma once
+
+#include <string>
+
+// What a sentence of news is about: the image against the object, and the style the focal
+// ray's part behind the lens is drawn in.
+enum class ImageSize { smaller, same, larger };
+struct SceneFacts {
+    ImageSize size = ImageSize::smaller;
+    bool focalRayDashed = false;
+    bool operator==(const SceneFacts&) const = default;
+};
+
+// Of the current `bench`: B against G in pixels, as both figures are drawn; the focal ray
+// dash-dotted exactly when the picture draws it so.
+SceneFacts sceneFacts();
+
+// The whole scene, sentence after sentence: where lens, object, F, F' and the image stand;
+// the image real, inverted and how it compares with the object; the three rays and what each
+// does behind the lens; why the focal ray is drawn as it is.
+std::string sceneText();
+
+// What changed between two scenes as sentences ("Das Bild ist jetzt größer als der
+// Gegenstand."), blank-separated; empty when nothing did.
+std::string sceneNews(const SceneFacts& before, const SceneFacts& now);
