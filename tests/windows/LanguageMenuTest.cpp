@@ -20,16 +20,18 @@ std::wstring itemText(HMENU menu, int position)
     return text;
 }
 
-TEST(LanguageMenu, IsTheSystemMenusLastEntryWithEachLanguageInItselfAndTheRunsOneChecked)
+TEST(LanguageMenu, FollowsTheSystemMenusEntriesWithEachLanguageInItselfTheRunsOneCheckedAndThenContrast)
 {
     // A menu as the system's window menu holds it: restore, move, size, close.
     HMENU system = CreatePopupMenu();
     for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_CLOSE}) AppendMenuW(system, MF_STRING, command, L"x");
     const int before = GetMenuItemCount(system);
     appendLanguageMenu(system, threeLanguages());
-    ASSERT_EQ(GetMenuItemCount(system), before + 2) << "a separator and the submenu";
+    ASSERT_EQ(GetMenuItemCount(system), before + 3) << "a separator, the submenu and the contrast item";
     EXPECT_EQ(GetMenuState(system, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     EXPECT_EQ(itemText(system, before + 1), languageMenuTitle);
+    EXPECT_EQ(itemText(system, before + 2), contrastMenuTitle);
+    EXPECT_EQ(GetMenuItemID(system, before + 2), contrastCommand);
     HMENU list = GetSubMenu(system, before + 1);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(GetMenuItemCount(list), 3);
