@@ -169,15 +169,25 @@ struct AtspiLayer::State final : AtspiSource {
     };
     std::mutex keyLock;
     std::condition_variable keyAnswered;
+    // The key handed over, under keyLock: GLib's own hand-over of a source's data synchronises
+    // in ways a race detector cannot see, so the key itself never travels with it.
+    std::shared_ptr<OfferedKey> offeredKey;
 
     static gboolean askListeners(gpointer data)
     {
-        auto& offered = *static_cast<OfferedKey*>(data);
-        const bool kept = keptByListeners(offered.key);
-        std::lock_guard guard(offered.state->keyLock);
-        offered.kept = kept;
-        offered.answered = true;
-        offered.state->keyAnswered.notify_all();
+        State& state = *static_cast<State*>(data);
+        std::shared_ptr<OfferedKey> offered;
+        {
+            std::lock_guard guard(state.keyLock);
+            offered = std::move(state.offeredKey);
+        }
+        // A later key took this one's place after its wait gave up: it is answered instead.
+        if (!offered) return G_SOURCE_REMOVE;
+        const bool kept = keptByListeners(offered->key);
+        std::lock_guard guard(state.keyLock);
+        offered->kept = kept;
+        offered->answered = true;
+        state.keyAnswered.notify_all();
         return G_SOURCE_REMOVE;
     }
 
@@ -324,13 +334,14 @@ bool AtspiLayer::keyKept(const ReaderKey& key)
 {
     State& state = *state_;
     if (!state.live.load() || state.stopping.load()) return false;
-    // Shared with the layer's thread, which may answer after the wait has given up.
+    // Shared with the layer's thread, which may answer after the wait has given up. The state
+    // outlives the source: the layer's thread holds it while its loop runs.
     auto offered = std::make_shared<State::OfferedKey>(State::OfferedKey{&state, key});
-    auto* held = new std::shared_ptr<State::OfferedKey>(offered);
-    g_main_context_invoke_full(
-        state.context, G_PRIORITY_HIGH,
-        [](gpointer data) { return State::askListeners((*static_cast<std::shared_ptr<State::OfferedKey>*>(data)).get()); },
-        held, [](gpointer data) { delete static_cast<std::shared_ptr<State::OfferedKey>*>(data); });
+    {
+        std::lock_guard guard(state.keyLock);
+        state.offeredKey = offered;
+    }
+    g_main_context_invoke_full(state.context, G_PRIORITY_HIGH, &State::askListeners, &state, nullptr);
     std::unique_lock guard(state.keyLock);
     // A reader that does not answer in time loses the key to the program, never the other way.
     state.keyAnswered.wait_for(guard, std::chrono::milliseconds(keyAnswerMs), [&] { return offered->answered; });
