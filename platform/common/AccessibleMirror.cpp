@@ -2,6 +2,7 @@
 
 #include "surface/KeyBuffer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,7 @@ void AccessibleMirror::refresh()
                                      accessibleText(AccessibleText::worksheet),
                                      accessibleText(AccessibleText::infoCard)};
     std::string status = readAccessibleStatus().text;
+    std::array<AccessibleRange, accessibleRangeCount> ranges = accessibleRanges();
 
     unsigned changes = 0;
     Listener listener;
@@ -71,6 +73,10 @@ void AccessibleMirror::refresh()
         if (texts != screen_.texts) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
+        }
+        if (ranges != screen_.ranges) {
+            changes |= rangesChanged;
+            screen_.ranges = std::move(ranges);
         }
         if (!primed_) {
             said_ = startValues_ = status;
@@ -112,7 +118,9 @@ std::vector<AccessibleKey> AccessibleMirror::takeKeys()
     }
     std::vector<AccessibleKey> keys;
     for (const Request& request : requests)
-        for (AccessibleKey& key : accessibleKeys(request.action, request.control))
+        for (AccessibleKey& key : request.range >= 0
+                                      ? accessibleValueKeys(request.range, request.millimetres)
+                                      : accessibleKeys(request.action, request.control))
             keys.push_back(std::move(key));
     return keys;
 }
@@ -133,6 +141,19 @@ void AccessibleMirror::request(AccessibleAction action, int control)
         // client's flood would otherwise pile up for as long as the program is busy.
         if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
         requests_.push_back({action, control});
+        waker = waker_;
+    }
+    if (waker) waker();
+}
+
+void AccessibleMirror::requestValue(int range, double millimetres)
+{
+    if (range < 0 || range >= accessibleRangeCount || std::isnan(millimetres)) return;
+    Waker waker;
+    {
+        std::lock_guard guard(lock_);
+        if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
+        requests_.push_back({AccessibleAction::press, -1, range, millimetres});
         waker = waker_;
     }
     if (waker) waker();

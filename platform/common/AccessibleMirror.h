@@ -29,6 +29,7 @@ struct AccessibleScreen {
     std::string announcement;
     std::uint32_t announcementSerial = 0;
     std::array<std::string, 3> texts;  // by AccessibleText: heading, worksheet, info card
+    std::array<AccessibleRange, accessibleRangeCount> ranges;  // after the controls, by id
 };
 
 // What changed in the copy at a refresh; a listener gets them or-ed together.
@@ -38,6 +39,7 @@ enum AccessibleChange : unsigned {
     boxesChanged = 1u << 2,         // a control moved on the page (the panel was drawn)
     statusChanged = 1u << 3,        // the values' sentence: the layer (re)starts its settle timer
     textsChanged = 1u << 4,
+    rangesChanged = 1u << 5,        // a range's value or limits
 };
 
 class AccessibleMirror {
@@ -68,11 +70,17 @@ public:
     // the requests that wait, the newest that the key buffer can hold are kept.
     void request(AccessibleAction action, int control = -1);
     bool requestsWaiting() const;
+    // A screen reader sets range `range` to `millimetres`: in order with the other requests,
+    // it becomes the model's one key for it (accessibleValueKeys). Ignored for another id or
+    // a value that is no number.
+    void requestValue(int range, double millimetres);
 
 private:
     struct Request {
         AccessibleAction action;
         int control;
+        int range = -1;  // a value to set, when a range's id
+        double millimetres = 0.0;
     };
     mutable std::mutex lock_;
     AccessibleScreen screen_;
