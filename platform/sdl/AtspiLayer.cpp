@@ -115,6 +115,10 @@ struct AtspiLayer::State final : AtspiSource {
         return current;
     }
     void request(AccessibleAction action, int control) override { mirror.request(action, control); }
+    void requestValue(int range, double millimetres) override
+    {
+        mirror.requestValue(range, millimetres);
+    }
 
     // The program's thread: news for the objects, taken by the news source on the layer's
     // thread with every change that came before it runs. The program's thread touches no GLib
