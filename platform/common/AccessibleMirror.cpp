@@ -134,13 +134,18 @@ AccessibleScreen AccessibleMirror::screen() const
 void AccessibleMirror::request(AccessibleAction action, int control)
 {
     if (action == AccessibleAction::press && !isControl(control)) return;
+    queue({action, control});
+}
+
+void AccessibleMirror::queue(Request request)
+{
     Waker waker;
     {
         std::lock_guard guard(lock_);
         // More than the key buffer holds would be dropped there, oldest first: so here, where a
         // client's flood would otherwise pile up for as long as the program is busy.
         if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
-        requests_.push_back({action, control});
+        requests_.push_back(request);
         waker = waker_;
     }
     if (waker) waker();
@@ -149,14 +154,7 @@ void AccessibleMirror::request(AccessibleAction action, int control)
 void AccessibleMirror::requestValue(int range, double millimetres)
 {
     if (range < 0 || range >= accessibleRangeCount || std::isnan(millimetres)) return;
-    Waker waker;
-    {
-        std::lock_guard guard(lock_);
-        if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
-        requests_.push_back({AccessibleAction::press, -1, range, millimetres});
-        waker = waker_;
-    }
-    if (waker) waker();
+    queue({AccessibleAction::press, -1, range, millimetres});
 }
 
 bool AccessibleMirror::requestsWaiting() const

@@ -82,6 +82,7 @@ private:
         int range = -1;  // a value to set, when a range's id
         double millimetres = 0.0;
     };
+    void queue(Request request);
     mutable std::mutex lock_;
     AccessibleScreen screen_;
     bool primed_ = false;         // a refresh has read the values
