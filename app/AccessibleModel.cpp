@@ -1,8 +1,10 @@
 #include "app/AccessibleModel.h"
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
+#include "app/BenchDrag.h"
 #include "app/BenchStatus.h"
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
@@ -113,3 +115,44 @@ AccessibleNotice accessibleNotice()
 }
 
 void resetAccessibleModel() { previousParts = {}; }
+
+static_assert(accessibleRangeCount == benchRangeCount);
+
+namespace {
+
+constexpr double rangePixelsPerMillimetre = 4.0;
+
+bool isRange(int id) { return id >= 0 && id < accessibleRangeCount; }
+
+}  // namespace
+
+AccessibleRange accessibleRange(int id)
+{
+    if (!isRange(id)) return {};
+    const BenchRangeSpan span = benchRangeSpan(static_cast<BenchRange>(id));
+    AccessibleRange range;
+    range.id = id;
+    range.name = rangeName(id);
+    range.value = span.value / rangePixelsPerMillimetre;
+    range.minimum = span.lowest / rangePixelsPerMillimetre;
+    range.maximum = span.highest / rangePixelsPerMillimetre;
+    range.step = span.step / rangePixelsPerMillimetre;
+    range.valueText = spokenMillimetres(range.value);
+    return range;
+}
+
+std::array<AccessibleRange, accessibleRangeCount> accessibleRanges()
+{
+    std::array<AccessibleRange, accessibleRangeCount> ranges;
+    for (int id = 0; id < accessibleRangeCount; ++id)
+        ranges[static_cast<std::size_t>(id)] = accessibleRange(id);
+    return ranges;
+}
+
+std::vector<AccessibleKey> accessibleValueKeys(int range, double millimetres)
+{
+    if (!isRange(range) || std::isnan(millimetres)) return {};
+    const int px =
+        benchRangeStep(static_cast<BenchRange>(range), millimetres * rangePixelsPerMillimetre);
+    return {{rangeKeyOf(range, px)}};
+}

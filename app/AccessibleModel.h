@@ -97,3 +97,27 @@ std::string_view accessibleLanguage();
 
 // Forgets the previous read of the status; start-up calls it.
 void resetAccessibleModel();
+
+// The three values a screen reader can set directly, as adjustable ranges after the nine
+// controls: by id 0 object distance, 1 object height, 2 focal length. In millimetres, with
+// the limits as they stand now (the object distance's lower limit follows the focal length,
+// the focal length's upper limit the object distance) and the steps the bench moves in.
+inline constexpr int accessibleRangeCount = 3;
+struct AccessibleRange {
+    int id = -1;
+    std::string name;       // as the values' sentence names it: "Gegenstandsweite g"
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double step = 0.0;
+    std::string valueText;  // as the sentence says it: "75 mm"
+    bool operator==(const AccessibleRange&) const = default;
+};
+std::array<AccessibleRange, accessibleRangeCount> accessibleRanges();
+// One range by id; for any other id, a range with id -1 and nothing in it.
+AccessibleRange accessibleRange(int id);
+// A request to set range `range` to `millimetres`, as the one key string the platform
+// queues with the others: the value goes onto the range's steps here (the nearest, an exact
+// half step to the even one), and onto its limits as the bench stands when the program reads
+// the key; one frame follows. Nothing for another id or a value that is no number.
+std::vector<AccessibleKey> accessibleValueKeys(int range, double millimetres);

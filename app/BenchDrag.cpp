@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "app/Frame.h"
+#include "bench/Rounding.h"
 #include "records/BenchState.h"
 
 namespace {
@@ -154,4 +157,62 @@ bool followBenchDrag(const MouseState& mouse)
     const bool wasDrag = grip.dragging;
     resetBenchDrag();
     return wasDrag;
+}
+
+namespace {
+
+// By BenchRange. The object distance is set through objectX, its steps the same 2 px since
+// lensX is even.
+struct RangeRow {
+    int step;
+    int (*value)();
+    int (*lowest)();
+    int (*highest)();
+    void (*store)(int);
+};
+
+constexpr std::array<RangeRow, benchRangeCount> rangeRows{{
+    {2, [] { return bench.lensX - bench.objectX; }, [] { return bench.lensX - objectXLimit(); },
+     [] { return bench.lensX - leftmostObjectX; },
+     [](int distance) { bench.objectX = bench.lensX - distance; }},
+    {1, [] { return bench.objectHeight; }, [] { return smallestHeight; },
+     [] { return largestHeight; }, [](int height) { bench.objectHeight = height; }},
+    {2, [] { return bench.focalLength; }, [] { return shortestFocus; }, focusLimit,
+     [](int focal) { bench.focalLength = focal; }},
+}};
+
+// Far beyond every limit, and well inside an int.
+constexpr double farPx = 1.0e6;
+
+const RangeRow* rowOf(BenchRange range)
+{
+    const int at = static_cast<int>(range);
+    return at >= 0 && at < benchRangeCount ? &rangeRows[static_cast<std::size_t>(at)] : nullptr;
+}
+
+}  // namespace
+
+BenchRangeSpan benchRangeSpan(BenchRange range)
+{
+    const RangeRow* row = rowOf(range);
+    if (!row) return {};
+    return {row->value(), row->lowest(), row->highest(), row->step};
+}
+
+int benchRangeStep(BenchRange range, double px)
+{
+    const RangeRow* row = rowOf(range);
+    if (!row || std::isnan(px)) return 0;
+    const double near = std::clamp(px, -farPx, farPx);
+    return roundHalfEven(near / row->step) * row->step;
+}
+
+void setBenchRange(BenchRange range, double px)
+{
+    const RangeRow* row = rowOf(range);
+    if (!row || std::isnan(px)) return;
+    const int value = std::clamp(benchRangeStep(range, px), row->lowest(), row->highest());
+    if (value == row->value()) return;
+    row->store(value);
+    bench.lastKey.assign(1, redrawToken);
 }

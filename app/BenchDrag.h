@@ -35,3 +35,23 @@ void resetBenchDrag();
 bool followBenchDrag(const MouseState& mouse);
 // Whether a drag is under way.
 bool benchDragActive();
+
+// The three values a screen reader sets directly, each in its own page pixels: the object
+// distance (lensX - objectX), objectHeight and focalLength. Their steps and limits are the
+// drag's, as they stand now.
+enum class BenchRange : int { objectDistance, objectHeight, focalLength };
+inline constexpr int benchRangeCount = 3;
+struct BenchRangeSpan {
+    int value = 0;
+    int lowest = 0;
+    int highest = 0;
+    int step = 1;
+};
+BenchRangeSpan benchRangeSpan(BenchRange range);
+// The allowed value nearest px: in the range's steps counted from 0 (an exact half step to
+// the even count), then within the limits. Independent of the limits, so a request can be
+// put on the steps before the program takes it.
+int benchRangeStep(BenchRange range, double px);
+// Sets the range to the allowed value nearest px, as it stands now; the redraw token when it
+// changed.
+void setBenchRange(BenchRange range, double px);

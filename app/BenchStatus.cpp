@@ -9,6 +9,7 @@
 #include "furniture/Worksheet.h"
 #include "records/BenchState.h"
 #include "surface/CodePage437.h"
+#include "surface/Surface.h"
 #include "texts/Language.h"
 #include "texts/Phrases.h"
 
@@ -137,4 +138,20 @@ std::string screenText(ScreenText which)
     }
     }
     return {};
+}
+
+std::string rangeName(int range)
+{
+    // By BenchRange.
+    constexpr std::array<Phrase, 3> rangeNames{Phrase::valueObjectDistance,
+                                               Phrase::valueObjectHeight,
+                                               Phrase::valueFocalLength};
+    return range >= 0 && range < static_cast<int>(rangeNames.size())
+               ? spokenText(rangeNames[static_cast<std::size_t>(range)])
+               : std::string{};
+}
+
+std::string spokenMillimetres(double millimetres)
+{
+    return localNumber(numberToText(millimetres)) + " mm";
 }

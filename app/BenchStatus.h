@@ -26,3 +26,9 @@ std::string controlName(int control);
 enum class ScreenText { heading, worksheet, infoCard };
 // The lines of one fixed text, each ended by a line feed, blanks at either end dropped.
 std::string screenText(ScreenText which);
+
+// The name of a value a screen reader sets directly, by BenchRange (BenchDrag.h), as the
+// sentence names it ("Gegenstandsweite g"); empty for any other index.
+std::string rangeName(int range);
+// Millimetres as the sentence says them ("37,5 mm").
+std::string spokenMillimetres(double millimetres);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BenchDrag.h"
 #include "app/InteractionLoop.h"
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
@@ -101,7 +102,39 @@ bool applyPressKey(std::string_view key)
     return true;
 }
 
+// The digits of a range key, with its sign; false for anything else (and for more digits
+// than any value of the bench has).
+bool rangeValueOf(std::string_view digits, int& value)
+{
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 7) return false;
+    value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    return true;
+}
+
+bool applyRangeKey(std::string_view key)
+{
+    if (key.size() < 3 || key[0] != '\xFF') return false;
+    const int range = static_cast<unsigned char>(key[1]) - rangeKeyBase;
+    int value = 0;
+    if (range < 0 || range >= benchRangeCount || !rangeValueOf(key.substr(2), value))
+        return false;
+    setBenchRange(static_cast<BenchRange>(range), value);
+    return true;
+}
+
 }  // namespace
+
+std::string rangeKeyOf(int range, int px)
+{
+    return std::string{'\xFF', static_cast<char>(rangeKeyBase + range)} + std::to_string(px);
+}
 
 void resetKeyboardRoute()
 {
@@ -110,7 +143,9 @@ void resetKeyboardRoute()
 
 void applyKeyboardRoute()
 {
-    if (applyFocusKey(bench.lastKey) || applyPressKey(bench.lastKey)) return;
+    if (applyFocusKey(bench.lastKey) || applyPressKey(bench.lastKey) ||
+        applyRangeKey(bench.lastKey))
+        return;
     for (const RouteKey& route : routeKeys) {
         if (bench.lastKey != route.key) continue;
         route.apply();

@@ -37,3 +37,11 @@ void resetKeyboardRoute();
 void applyKeyboardRoute();
 // Draws the ring round the focused control on the work page; nothing while it is hidden.
 void drawKeyboardFocus();
+
+// A value set from outside (a screen reader's range) is one key string: 0xFF, 0xFA + the range
+// (BenchRange, BenchDrag.h) and the wanted value in the range's page pixels as decimal digits,
+// a minus sign before them when it is negative. The route sets the allowed value nearest it
+// as the bench stands when the key is read, and the frame follows with no pause. 0xFA on is
+// no scan code, and a key of more than two bytes no keyboard's.
+inline constexpr unsigned char rangeKeyBase = 0xFA;
+std::string rangeKeyOf(int range, int px);

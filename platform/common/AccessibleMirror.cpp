@@ -2,6 +2,7 @@
 
 #include "surface/KeyBuffer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,7 @@ void AccessibleMirror::refresh()
     AccessibleStatus read = readAccessibleStatus();
     std::string status = std::move(read.text);
     AccessibleNotice notice = accessibleNotice();
+    std::array<AccessibleRange, accessibleRangeCount> ranges = accessibleRanges();
 
     unsigned changes = 0;
     Listener listener;
@@ -78,6 +80,10 @@ void AccessibleMirror::refresh()
         if (texts != screen_.texts) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
+        }
+        if (ranges != screen_.ranges) {
+            changes |= rangesChanged;
+            screen_.ranges = std::move(ranges);
         }
         if (!primed_) {
             said_ = startValues_ = status;
@@ -147,7 +153,9 @@ std::vector<AccessibleKey> AccessibleMirror::takeKeys()
     }
     std::vector<AccessibleKey> keys;
     for (const Request& request : requests)
-        for (AccessibleKey& key : accessibleKeys(request.action, request.control))
+        for (AccessibleKey& key : request.range >= 0
+                                      ? accessibleValueKeys(request.range, request.millimetres)
+                                      : accessibleKeys(request.action, request.control))
             keys.push_back(std::move(key));
     return keys;
 }
@@ -161,16 +169,27 @@ AccessibleScreen AccessibleMirror::screen() const
 void AccessibleMirror::request(AccessibleAction action, int control)
 {
     if (action == AccessibleAction::press && !isControl(control)) return;
+    queue({action, control});
+}
+
+void AccessibleMirror::queue(Request request)
+{
     Waker waker;
     {
         std::lock_guard guard(lock_);
         // More than the key buffer holds would be dropped there, oldest first: so here, where a
         // client's flood would otherwise pile up for as long as the program is busy.
         if (requests_.size() == KeyBuffer::capacity) requests_.erase(requests_.begin());
-        requests_.push_back({action, control});
+        requests_.push_back(request);
         waker = waker_;
     }
     if (waker) waker();
+}
+
+void AccessibleMirror::requestValue(int range, double millimetres)
+{
+    if (range < 0 || range >= accessibleRangeCount || std::isnan(millimetres)) return;
+    queue({AccessibleAction::press, -1, range, millimetres});
 }
 
 bool AccessibleMirror::requestsWaiting() const

@@ -35,6 +35,7 @@ struct AccessibleScreen {
     std::array<std::string, accessibleTextCount> textNames;  // accessibleTextName
     SceneFacts scene;
     std::string language;  // accessibleLanguage
+    std::array<AccessibleRange, accessibleRangeCount> ranges;  // after the controls, by id
 };
 
 // What changed in the copy at a refresh; a listener gets them or-ed together.
@@ -45,6 +46,7 @@ enum AccessibleChange : unsigned {
     statusChanged = 1u << 3,        // the values' sentence: the layer (re)starts its settle timer
     textsChanged = 1u << 4,
     noticeTold = 1u << 5,           // a notice became the announcement: the layer says it now
+    rangesChanged = 1u << 6,        // a range's value or limits
 };
 
 class AccessibleMirror {
@@ -80,12 +82,19 @@ public:
     // the requests that wait, the newest that the key buffer can hold are kept.
     void request(AccessibleAction action, int control = -1);
     bool requestsWaiting() const;
+    // A screen reader sets range `range` to `millimetres`: in order with the other requests,
+    // it becomes the model's one key for it (accessibleValueKeys). Ignored for another id or
+    // a value that is no number.
+    void requestValue(int range, double millimetres);
 
 private:
     struct Request {
         AccessibleAction action;
         int control;
+        int range = -1;  // a value to set, when a range's id
+        double millimetres = 0.0;
     };
+    void queue(Request request);
     mutable std::mutex lock_;
     AccessibleScreen screen_;
     bool primed_ = false;         // a refresh has read the values

@@ -190,6 +190,10 @@ struct AtspiLayer::State final : AtspiSource {
         state.keyAnswered.notify_all();
         return G_SOURCE_REMOVE;
     }
+    void requestValue(int range, double millimetres) override
+    {
+        mirror.requestValue(range, millimetres);
+    }
 
     // The program's thread: news for the objects, taken by the news source on the layer's
     // thread with every change that came before it runs. The program's thread touches no GLib

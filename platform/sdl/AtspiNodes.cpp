@@ -8,11 +8,12 @@
 namespace {
 
 // The frame's children, in the order a screen reader walks them: the heading, the controls
-// in the panel's order, the values, then the texts, the scene in words last.
-enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene };
+// in the panel's order, the values, then the texts, the scene in words, and the ranges last.
+enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene, range };
 
 constexpr int buttonsFrom = 1;  // the frame's child index of the first button
-constexpr int frameChildCount = 1 + accessibleControlCount + 5;
+constexpr int rangesFrom = 1 + accessibleControlCount + 5;  // the first range's child index
+constexpr int frameChildCount = rangesFrom + accessibleRangeCount;
 
 struct Child {
     Kind kind;
@@ -23,6 +24,7 @@ constexpr Child childAt(int index)
 {
     if (index == 0) return {Kind::heading, ATK_ROLE_HEADING};
     if (index < buttonsFrom + accessibleControlCount) return {Kind::button, ATK_ROLE_PUSH_BUTTON};
+    if (index >= rangesFrom) return {Kind::range, ATK_ROLE_SLIDER};
     constexpr std::array<Child, 5> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
                                             {Kind::statusBar, ATK_ROLE_STATUSBAR},
                                             {Kind::worksheet, ATK_ROLE_PARAGRAPH},
@@ -83,6 +85,13 @@ struct OptikTextClass {
     OptikNodeClass parentClass;
 };
 
+struct OptikRange {
+    OptikNode parent;
+};
+struct OptikRangeClass {
+    OptikNodeClass parentClass;
+};
+
 }  // extern "C"
 
 static void optik_node_class_init(OptikNodeClass* klass);
@@ -92,6 +101,7 @@ static void frameWindowInit(AtkWindowIface*) {}
 static void buttonComponentInit(AtkComponentIface* iface);
 static void buttonActionInit(AtkActionIface* iface);
 static void textInit(AtkTextIface* iface);
+static void rangeValueInit(AtkValueIface* iface);
 
 G_DEFINE_TYPE(OptikNode, optik_node, ATK_TYPE_OBJECT)
 G_DEFINE_TYPE_WITH_CODE(OptikFrame, optik_frame, optik_node_get_type(),
@@ -102,6 +112,8 @@ G_DEFINE_TYPE_WITH_CODE(OptikButton, optik_button, optik_node_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, buttonActionInit))
 G_DEFINE_TYPE_WITH_CODE(OptikText, optik_text, optik_node_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, textInit))
+G_DEFINE_TYPE_WITH_CODE(OptikRange, optik_range, optik_node_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, rangeValueInit))
 
 static void optik_frame_class_init(OptikFrameClass*) {}
 static void optik_frame_init(OptikFrame*) {}
@@ -109,6 +121,8 @@ static void optik_button_class_init(OptikButtonClass*) {}
 static void optik_button_init(OptikButton*) {}
 static void optik_text_class_init(OptikTextClass*) {}
 static void optik_text_init(OptikText*) {}
+static void optik_range_class_init(OptikRangeClass*) {}
+static void optik_range_init(OptikRange*) {}
 
 struct AtspiTree::Nodes {
     AtspiSource& source;
@@ -129,6 +143,10 @@ struct AtspiTree::Nodes {
         return last.view.controls[static_cast<std::size_t>(index - buttonsFrom)];
     }
     AtkObject* button(int position) const { return children[static_cast<std::size_t>(buttonsFrom + position)]; }
+    const AccessibleRange& range(int index) const
+    {
+        return last.ranges[static_cast<std::size_t>(index - rangesFrom)];
+    }
     AtkObject* child(Kind kind) const
     {
         for (int i = 0; i < frameChildCount; ++i)
@@ -170,6 +188,11 @@ const gchar* nodeName(AtkObject* object)
     case Kind::scene: {
         std::string& name = nodes.names[static_cast<std::size_t>(index)];
         name = nodes.last.textNames[static_cast<std::size_t>(AccessibleText::scene)];
+        return name.c_str();
+    }
+    case Kind::range: {
+        std::string& name = nodes.names[static_cast<std::size_t>(index)];
+        name = nodes.range(index).name;
         return name.c_str();
     }
     default: return "";
@@ -229,6 +252,11 @@ AtkStateSet* refStateSet(AtkObject* object)
     case Kind::scene:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
         atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
+        break;
+    case Kind::range:
+        atk_state_set_add_state(states, ATK_STATE_ENABLED);
+        atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+        atk_state_set_add_state(states, ATK_STATE_HORIZONTAL);
         break;
     default: break;
     }
@@ -398,6 +426,53 @@ gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint
     return g_utf8_substring(whole.c_str(), from, to);
 }
 
+// --- the ranges: value, limits, step and text, and a value set ----------------------------
+
+const AccessibleRange& rangeOf(gpointer value)
+{
+    return nodesOf(value).range(nodeOf(value)->index);
+}
+
+void giveDouble(GValue* into, double number)
+{
+    g_value_init(into, G_TYPE_DOUBLE);
+    g_value_set_double(into, number);
+}
+
+void rangeValueAndText(AtkValue* value, gdouble* now, gchar** text)
+{
+    const AccessibleRange& range = rangeOf(value);
+    if (now) *now = range.value;
+    if (text) *text = g_strdup(range.valueText.c_str());
+}
+
+AtkRange* rangeLimits(AtkValue* value)
+{
+    const AccessibleRange& range = rangeOf(value);
+    return atk_range_new(range.minimum, range.maximum, nullptr);
+}
+
+gdouble rangeIncrement(AtkValue* value) { return rangeOf(value).step; }
+
+void rangeSet(AtkValue* value, gdouble millimetres)
+{
+    AtspiTree::Nodes& nodes = nodesOf(value);
+    nodes.source.requestValue(nodes.range(nodeOf(value)->index).id, millimetres);
+}
+
+// The older calls, which some bridges and clients still use.
+void rangeCurrent(AtkValue* value, GValue* into) { giveDouble(into, rangeOf(value).value); }
+void rangeMinimum(AtkValue* value, GValue* into) { giveDouble(into, rangeOf(value).minimum); }
+void rangeMaximum(AtkValue* value, GValue* into) { giveDouble(into, rangeOf(value).maximum); }
+void rangeStep(AtkValue* value, GValue* into) { giveDouble(into, rangeOf(value).step); }
+
+gboolean rangeSetCurrent(AtkValue* value, const GValue* from)
+{
+    if (!G_VALUE_HOLDS_DOUBLE(from)) return FALSE;
+    rangeSet(value, g_value_get_double(from));
+    return TRUE;
+}
+
 // --- signals ------------------------------------------------------------------------------
 
 void stateChange(AtkObject* object, AtkStateType state, bool on)
@@ -459,6 +534,19 @@ static void buttonActionInit(AtkActionIface* iface)
     iface->get_keybinding = actionKeybinding;
 }
 
+static void rangeValueInit(AtkValueIface* iface)
+{
+    iface->get_value_and_text = rangeValueAndText;
+    iface->get_range = rangeLimits;
+    iface->get_increment = rangeIncrement;
+    iface->set_value = rangeSet;
+    iface->get_current_value = rangeCurrent;
+    iface->get_minimum_value = rangeMinimum;
+    iface->get_maximum_value = rangeMaximum;
+    iface->get_minimum_increment = rangeStep;
+    iface->set_current_value = rangeSetCurrent;
+}
+
 static void textInit(AtkTextIface* iface)
 {
     iface->get_text = textBetween;
@@ -494,9 +582,10 @@ AtspiTree::AtspiTree(const std::string& title, AtspiSource& source)
     n.frame = makeNode(optik_frame_get_type(), n, Kind::frame, 0, ATK_ROLE_FRAME, n.application);
     for (int i = 0; i < frameChildCount; ++i) {
         const Child child = childAt(i);
-        GType type = child.kind == Kind::button ? optik_button_get_type()
-                     : isText(child.kind)       ? optik_text_get_type()
-                                                : optik_node_get_type();
+        GType type = child.kind == Kind::button  ? optik_button_get_type()
+                     : child.kind == Kind::range ? optik_range_get_type()
+                     : isText(child.kind)        ? optik_text_get_type()
+                                                 : optik_node_get_type();
         n.children[static_cast<std::size_t>(i)] = makeNode(type, n, child.kind, i, child.role, n.frame);
     }
 }
@@ -509,6 +598,18 @@ AtspiTree::~AtspiTree()
 }
 
 AtkObject* AtspiTree::root() const { return nodes_->application; }
+
+// A range whose value, limits or text changed tells it as a value change.
+void AtspiTree::followRanges(const AccessibleScreen& before, const AccessibleScreen& now)
+{
+    for (int id = 0; id < accessibleRangeCount; ++id) {
+        const auto at = static_cast<std::size_t>(id);
+        if (before.ranges[at] == now.ranges[at]) continue;
+        AtkObject* slider = nodes_->children[static_cast<std::size_t>(rangesFrom + id)];
+        g_signal_emit_by_name(slider, "value-changed", now.ranges[at].value, now.ranges[at].valueText.c_str());
+        g_object_notify(G_OBJECT(slider), "accessible-value");
+    }
+}
 
 void AtspiTree::follow(unsigned)
 {
@@ -554,6 +655,7 @@ void AtspiTree::follow(unsigned)
         const std::size_t which = textIndexOf(kind);
         if (before.texts[which] != now.texts[which]) textReplaced(n.child(kind), before.texts[which], now.texts[which]);
     }
+    followRanges(before, now);
 }
 
 void AtspiTree::placeChanged()

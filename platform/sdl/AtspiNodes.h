@@ -1,7 +1,7 @@
 // The layer's objects as ATK hands them to the accessibility bus: the application, the frame
 // (the window), the heading, the nine push buttons in the panel's order, the notification
 // that says the values once they settle, a status bar with all of them, and the worksheet
-// and the info card as text. They read everything they say from the layer's copy of the model
+// and the info card as text, then the three values a screen reader sets directly, as sliders. They read everything they say from the layer's copy of the model
 // when asked, and ask for presses and focus moves through it. Built, asked and told on the
 // layer's thread only.
 #pragma once
@@ -23,6 +23,8 @@ public:
     virtual void request(AccessibleAction action, int control) = 0;
     // The window has the keyboard: true when the start values are to be said now.
     virtual bool sayStartValues() = 0;
+    // A screen reader sets a range (AccessibleRange's id) to millimetres.
+    virtual void requestValue(int range, double millimetres) = 0;
 };
 
 class AtspiTree {
@@ -43,5 +45,6 @@ public:
     struct Nodes;
 
 private:
+    void followRanges(const AccessibleScreen& before, const AccessibleScreen& now);
     std::unique_ptr<Nodes> nodes_;
 };

@@ -129,4 +129,37 @@ EMSCRIPTEN_KEEPALIVE void optik_press(int control)
     queue(AccessibleAction::press, control);
 }
 
+// A range (0 object distance, 1 object height, 2 focal length) as four numbers in millimetres:
+// value, minimum, maximum and step, the limits as they stand now.
+EMSCRIPTEN_KEEPALIVE double* optik_range(int range)
+{
+    static double numbers[4];
+    const AccessibleRange now = accessibleRange(range);
+    numbers[0] = now.value;
+    numbers[1] = now.minimum;
+    numbers[2] = now.maximum;
+    numbers[3] = now.step;
+    return numbers;
+}
+
+// The range's name, UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_range_name(int range)
+{
+    return hand(accessibleRange(range).name);
+}
+
+// The range's value as it is said ("37,5 mm"), UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* optik_range_text(int range)
+{
+    return hand(accessibleRange(range).valueText);
+}
+
+// A screen reader or the slider's keys set the range to millimetres: the nearest value the
+// bench allows, in order with the other keys.
+EMSCRIPTEN_KEEPALIVE void optik_set_range(int range, double millimetres)
+{
+    for (AccessibleKey& key : accessibleValueKeys(range, millimetres))
+        pageKey(std::move(key.key), key.repeat);
+}
+
 }  // extern "C"

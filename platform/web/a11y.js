@@ -271,6 +271,78 @@ var optikA11y = (function () {
     timer = setTimeout(settle, settleMs);
   }
 
+  // The three values a screen reader sets directly, after the nine buttons: sliders named as
+  // the values' sentence names them, their values in millimetres with the limits as they stand
+  // and the text as it is said. Arrow keys move one step, Page Up and Page Down ten, Home and
+  // End to a limit; the program puts every wish onto the bench's steps and limits.
+  var ranges = [];    // {element, range, shown}
+  var rangeCount = 3;
+  var rangeSteps = {ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 10, PageDown: -10};
+
+  function rangeNow(range) {
+    var at = Module._optik_range(range) >> 3;
+    var numbers = HEAPF64.subarray(at, at + 4);
+    return {value: numbers[0], min: numbers[1], max: numbers[2], step: numbers[3]};
+  }
+
+  function setRange(range, millimetres) {
+    started();
+    Module._optik_set_range(range, millimetres);
+    wake();
+  }
+
+  function onRangeKey(e, range) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    var now = rangeNow(range);
+    var wanted = null;
+    if (e.key in rangeSteps) wanted = now.value + rangeSteps[e.key] * now.step;
+    else if (e.key === 'Home') wanted = now.min;
+    else if (e.key === 'End') wanted = now.max;
+    if (wanted === null) return;
+    e.preventDefault();
+    setRange(range, Math.min(now.max, Math.max(now.min, wanted)));
+  }
+
+  function showRange(slider) {
+    var now = rangeNow(slider.range);
+    var shown = [now.value, now.min, now.max, text(Module._optik_range_text(slider.range))].join(' ');
+    if (shown === slider.shown) return;
+    slider.shown = shown;
+    var element = slider.element;
+    element.setAttribute('aria-valuenow', String(now.value));
+    element.setAttribute('aria-valuemin', String(now.min));
+    element.setAttribute('aria-valuemax', String(now.max));
+    element.setAttribute('aria-valuetext', text(Module._optik_range_text(slider.range)));
+  }
+
+  function rangeGroup() {
+    var group = element('div', 'optik-hidden optik-ranges');
+    for (var range = 0; range < rangeCount; ++range) {
+      var slider = element('div', 'optik-range');
+      slider.setAttribute('role', 'slider');
+      slider.setAttribute('tabindex', '0');
+      slider.setAttribute('aria-orientation', 'horizontal');
+      slider.setAttribute('aria-label', text(Module._optik_range_name(range)));
+      slider.addEventListener('keydown', (function (which) {
+        return function (e) { onRangeKey(e, which); };
+      })(range));
+      group.appendChild(slider);
+      ranges.push({element: slider, range: range, shown: ''});
+    }
+    return group;
+  }
+
+  // After the buttons and the page's own controls that follow them (fullscreen, language),
+  // before the status.
+  function addRanges() {
+    status.parentNode.insertBefore(rangeGroup(), status);
+  }
+
+  function showRanges() {
+    if (!ranges.length) addRanges();
+    ranges.forEach(showRange);
+  }
+
   var layerPage = {};
 
   // What the program tells at once (the card as it opens, why a press changed nothing), each
@@ -294,6 +366,7 @@ var optikA11y = (function () {
     var described = lines(3).join(' ');
     if (scene.textContent !== described) scene.textContent = described;
     announce(text(Module._optik_status()));
+    showRanges();
   };
 
   return layerPage;

@@ -1,5 +1,5 @@
-// What a UI Automation provider needs beyond MinGW-w64's headers: the Invoke pattern's
-// interface, the ids of control types, events and values, and the functions of
+// What a UI Automation provider needs beyond MinGW-w64's headers: the Invoke and RangeValue
+// patterns' interfaces, the ids of control types, events and values, and the functions of
 // UIAutomationCore.dll. MinGW's uiautomationcoreapi.h is left out on purpose: it names a
 // parameter `new`, which a C++ compiler refuses. The values are those of the system's headers.
 #pragma once
@@ -21,7 +21,20 @@ IInvokeProvider : public IUnknown {
 };
 __CRT_UUID_DECL(IInvokeProvider, 0x54fcb24b, 0xe18e, 0x47a2, 0xb4, 0xd3, 0xec, 0xcb, 0xe7, 0x75, 0x99, 0xa2)
 
+MIDL_INTERFACE("36dc7aef-33e6-4691-afe1-2be7274b3d33")
+IRangeValueProvider : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetValue(double val) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Value(double* pRetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* pRetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Maximum(double* pRetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Minimum(double* pRetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_LargeChange(double* pRetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SmallChange(double* pRetVal) = 0;
+};
+__CRT_UUID_DECL(IRangeValueProvider, 0x36dc7aef, 0x33e6, 0x4691, 0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33)
+
 inline constexpr CONTROLTYPEID UIA_ButtonControlTypeId = 50000;
+inline constexpr CONTROLTYPEID UIA_SliderControlTypeId = 50015;
 inline constexpr CONTROLTYPEID UIA_TextControlTypeId = 50020;
 inline constexpr CONTROLTYPEID UIA_PaneControlTypeId = 50033;
 

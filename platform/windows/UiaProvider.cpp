@@ -25,6 +25,13 @@ HRESULT truth(VARIANT* value, bool yes)
     return S_OK;
 }
 
+HRESULT real(VARIANT* value, double number)
+{
+    value->vt = VT_R8;
+    value->dblVal = number;
+    return S_OK;
+}
+
 BSTR bstrOf(const std::string& utf8)
 {
     const std::wstring wide = wideOf(utf8);
@@ -77,7 +84,8 @@ Interface* counted(Interface* node)
 struct UiaTree::Node final : IRawElementProviderSimple,
                              IRawElementProviderFragment,
                              IRawElementProviderFragmentRoot,
-                             IInvokeProvider {
+                             IInvokeProvider,
+                             IRangeValueProvider {
     Node(std::shared_ptr<AccessibleMirror> mirror, std::shared_ptr<Links> links, int element)
         : mirror(std::move(mirror)), links(std::move(links)), element(element)
     {
@@ -92,6 +100,8 @@ struct UiaTree::Node final : IRawElementProviderSimple,
     int position() const { return element - firstButton; }
     Node* node(int which) const { return links->nodes[which]; }
     AccessibleControl control() const { return mirror->screen().view.controls[position()]; }
+    bool isRange() const { return element >= firstRange && element < elementCount; }
+    AccessibleRange range() const { return mirror->screen().ranges[element - firstRange]; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -105,6 +115,8 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             *out = static_cast<IRawElementProviderFragmentRoot*>(this);
         else if (iid == __uuidof(IInvokeProvider) && isButton())
             *out = static_cast<IInvokeProvider*>(this);
+        else if (iid == __uuidof(IRangeValueProvider) && isRange())
+            *out = static_cast<IRangeValueProvider*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -133,6 +145,7 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         const Hold hold(*links);
         if (!hold.here) return uiaNotAvailable;
         if (pattern == UIA_InvokePatternId && isButton()) *out = counted(static_cast<IInvokeProvider*>(this));
+        if (pattern == UIA_RangeValuePatternId && isRange()) *out = counted(static_cast<IRangeValueProvider*>(this));
         return S_OK;
     }
 
@@ -155,6 +168,25 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             case UIA_HasKeyboardFocusPropertyId:
                 return truth(value, control.focused && GetForegroundWindow() == links->window.load());
             case UIA_IsKeyboardFocusablePropertyId: return truth(value, true);
+            default: break;
+            }
+        } else if (isRange()) {
+            const AccessibleRange& range = screen.ranges[element - firstRange];
+            name = range.name;
+            type = UIA_SliderControlTypeId;
+            switch (property) {
+            case UIA_IsEnabledPropertyId: return truth(value, true);
+            case UIA_IsRangeValuePatternAvailablePropertyId: return truth(value, true);
+            case UIA_ItemStatusPropertyId:  // the value as it is said
+                value->bstrVal = bstrOf(range.valueText);
+                value->vt = VT_BSTR;
+                return S_OK;
+            // Also as properties, for a client that reads no patterns.
+            case UIA_RangeValueValuePropertyId: return real(value, range.value);
+            case UIA_RangeValueMinimumPropertyId: return real(value, range.minimum);
+            case UIA_RangeValueMaximumPropertyId: return real(value, range.maximum);
+            case UIA_RangeValueSmallChangePropertyId: return real(value, range.step);
+            case UIA_RangeValueIsReadOnlyPropertyId: return truth(value, false);
             default: break;
             }
         } else if (element == status) {
@@ -307,6 +339,44 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         mirror->request(AccessibleAction::press, pressed.id);
         return S_OK;
     }
+
+    // --- IRangeValueProvider ----------------------------------------------------------------
+
+    // In millimetres, the limits as they stand now. A value set goes to the program as its key,
+    // which puts it onto the bench's steps and limits.
+    HRESULT rangeNumber(double* out, double AccessibleRange::*number)
+    {
+        *out = 0.0;
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        *out = range().*number;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetValue(double millimetres) override
+    {
+        const Hold hold(*links);
+        if (!hold.here) return uiaNotAvailable;
+        // Past a limit it holds there, as the other platforms' ranges do.
+        mirror->requestValue(element - firstRange, millimetres);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Value(double* out) override { return rangeNumber(out, &AccessibleRange::value); }
+    HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override
+    {
+        *out = FALSE;
+        const Hold hold(*links);
+        return hold.here ? S_OK : uiaNotAvailable;
+    }
+    HRESULT STDMETHODCALLTYPE get_Maximum(double* out) override { return rangeNumber(out, &AccessibleRange::maximum); }
+    HRESULT STDMETHODCALLTYPE get_Minimum(double* out) override { return rangeNumber(out, &AccessibleRange::minimum); }
+    // Ten steps, as the browser's Page keys move.
+    HRESULT STDMETHODCALLTYPE get_LargeChange(double* out) override
+    {
+        const HRESULT result = rangeNumber(out, &AccessibleRange::step);
+        *out *= 10;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE get_SmallChange(double* out) override { return rangeNumber(out, &AccessibleRange::step); }
 };
 
 UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT clientOrigin)
@@ -374,6 +444,22 @@ void UiaTree::raise()
             UiaRaiseAutomationEvent(button, UIA_AutomationFocusChangedEventId);
     }
     focused_ = screen.view.focused;
+    raiseRanges(screen, listening);
+}
+
+void UiaTree::raiseRanges(const AccessibleScreen& screen, bool listening)
+{
+    for (int id = 0; id < accessibleRangeCount; ++id) {
+        const double now = screen.ranges[id].value;
+        if (listening && now != rangeValues_[id]) {
+            VARIANT before{};
+            VARIANT after{};
+            real(&before, rangeValues_[id]);
+            real(&after, now);
+            UiaRaiseAutomationPropertyChangedEvent(nodes_[firstRange + id], UIA_RangeValueValuePropertyId, before, after);
+        }
+        rangeValues_[id] = now;
+    }
 }
 
 void UiaTree::announce()

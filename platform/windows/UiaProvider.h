@@ -1,7 +1,7 @@
 // The window's tree for UI Automation, the way Windows' screen readers (Narrator, NVDA), voice
 // control and switch access see the program: under the window, the heading, the panel's nine
 // buttons (name, place, enabled, focus, Invoke), the values as a polite live status, and the
-// worksheet and the info card as texts. All of it is read from the accessible mirror, never
+// worksheet and the info card as texts, then the three values as sliders (RangeValue). All of it is read from the accessible mirror, never
 // from the program's own records: UI Automation calls come on threads of its own (the nodes are
 // free-threaded; they take no COM threading), and a press or a focus move goes back to the
 // program as a request that it reads in order with its keys.
@@ -42,7 +42,8 @@ public:
         worksheet,
         infoCard,
         scene,  // what the picture shows, in words
-        elementCount,
+        firstRange,  // the three values a screen reader sets, by AccessibleRange's id
+        elementCount = firstRange + accessibleRangeCount,
     };
 
     // placement is asked on whatever thread a client asks on, so it must be safe there; it is
@@ -89,5 +90,8 @@ private:
     Node* nodes_[elementCount];     // one reference each, the tree's
     // The window's thread: what clients were last told.
     bool enabled_[accessibleControlCount]{};
+    double rangeValues_[accessibleRangeCount]{};
+    // The window's thread: tells listening clients of each range whose value changed.
+    void raiseRanges(const AccessibleScreen& screen, bool listening);
     int focused_ = -1;
 };

@@ -2,6 +2,8 @@
 // presses and focus moves, on the headless backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "app/AccessibleModel.h"
@@ -154,3 +156,139 @@ TEST(ModelBeforeThePanel, BoxesAreEmpty)
         EXPECT_LT(control.box.right, control.box.left);
     }
 }
+
+// The three values a screen reader sets directly.
+namespace {
+
+using Ranges = StartedProgram;
+
+constexpr int distanceRange = 0;
+constexpr int heightRange = 1;
+constexpr int focalRange = 2;
+
+struct ExpectedRange {
+    const char* name;
+    double value, minimum, maximum, step;
+    const char* valueText;
+};
+
+// At the start: objectX 100, G 100 px, f 120 px, the lens at 400.
+constexpr ExpectedRange atStart[accessibleRangeCount] = {
+    {"Gegenstandsweite g", 75.0, 30.5, 235.5, 0.5, "75 mm"},
+    {"Gegenstandsgr\u00f6\u00dfe G", 25.0, 0.0, 50.25, 0.25, "25 mm"},
+    {"Brennweite f", 30.0, 16.5, 45.0, 0.5, "30 mm"},
+};
+
+TEST_F(Ranges, NameValueLimitsStepsAndTextOfEach)
+{
+    const auto ranges = accessibleRanges();
+    for (int id = 0; id < accessibleRangeCount; ++id) {
+        SCOPED_TRACE(id);
+        const AccessibleRange& range = ranges[id];
+        EXPECT_EQ(range.id, id);
+        EXPECT_EQ(range.name, atStart[id].name);
+        EXPECT_EQ(range.value, atStart[id].value);
+        EXPECT_EQ(range.minimum, atStart[id].minimum);
+        EXPECT_EQ(range.maximum, atStart[id].maximum);
+        EXPECT_EQ(range.step, atStart[id].step);
+        EXPECT_EQ(range.valueText, atStart[id].valueText);
+        EXPECT_EQ(accessibleRange(id), range);
+    }
+    for (int id : {-1, accessibleRangeCount}) {
+        EXPECT_EQ(accessibleRange(id).id, -1);
+        EXPECT_TRUE(accessibleRange(id).name.empty());
+        EXPECT_TRUE(accessibleValueKeys(id, 50.0).empty());
+    }
+}
+
+// The object distance's lower limit is the focal length + 2 px, the focal length's upper
+// limit the object distance - 2 px (below 180 px).
+TEST_F(Ranges, EachLimitFollowsTheOtherValue)
+{
+    setBench({300, 100, 66});  // g 100 px
+    EXPECT_EQ(accessibleRange(focalRange).maximum, 24.5);
+    EXPECT_EQ(accessibleRange(distanceRange).minimum, 17.0);
+    setBench({100, 37, 178});
+    EXPECT_EQ(accessibleRange(distanceRange).minimum, 45.0);
+    EXPECT_EQ(accessibleRange(heightRange).valueText, "9,25 mm");
+    EXPECT_EQ(accessibleRange(distanceRange).valueText, "75 mm");
+}
+
+struct SetCase {
+    Movable from;
+    int range;
+    double millimetres;
+    Movable to;
+};
+
+// Onto the steps (an exact half step to the even count), then the limits as they stand.
+const SetCase setCases[] = {
+    {{100, 100, 120}, distanceRange, 60.0, {160, 100, 120}},
+    {{100, 100, 120}, distanceRange, 60.25, {160, 100, 120}},   // 241 px: 120.5 steps, to 120
+    {{100, 100, 120}, distanceRange, 60.75, {156, 100, 120}},   // 243 px: 121.5 steps, to 122
+    {{100, 100, 120}, distanceRange, 60.2, {160, 100, 120}},
+    {{100, 100, 120}, distanceRange, 30.0, {278, 100, 120}},    // g >= f + 2
+    {{100, 100, 120}, distanceRange, 1.0e300, {-542, 100, 120}},
+    {{100, 100, 120}, distanceRange, -1.0e300, {278, 100, 120}},
+    {{100, 100, 120}, heightRange, 30.125, {100, 120, 120}},    // 120.5 px, to 120
+    {{100, 100, 120}, heightRange, 30.375, {100, 122, 120}},    // 121.5 px, to 122
+    {{100, 100, 120}, heightRange, 50.25, {100, 201, 120}},
+    {{100, 100, 120}, heightRange, 51.0, {100, 201, 120}},
+    {{100, 100, 120}, heightRange, -3.0, {100, 0, 120}},
+    {{100, 100, 120}, focalRange, 40.0, {100, 100, 160}},
+    {{100, 100, 120}, focalRange, 45.5, {100, 100, 180}},
+    {{100, 100, 120}, focalRange, 10.0, {100, 100, 66}},
+    {{300, 100, 66}, focalRange, 30.0, {300, 100, 98}},         // f <= g - 2
+    {{300, 100, 66}, focalRange, 24.5, {300, 100, 98}},
+};
+
+TEST_F(Ranges, ASetValueTakesTheKeysRoadToTheNearestAllowedValue)
+{
+    for (const SetCase& c : setCases) {
+        SCOPED_TRACE(testing::Message() << c.range << " to " << c.millimetres);
+        setBench(c.from);
+        const auto keys = accessibleValueKeys(c.range, c.millimetres);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_FALSE(keys[0].repeat);
+        keyPass(keys[0].key);
+        EXPECT_EQ(movable(), c.to);
+        EXPECT_EQ(accessibleRange(c.range).value * 4, c.range == distanceRange
+                                                          ? 400 - c.to.objectX
+                                                          : c.range == heightRange
+                                                                ? c.to.objectHeight
+                                                                : c.to.focalLength);
+    }
+}
+
+TEST_F(Ranges, AValueThatIsNoNumberSetsNothing)
+{
+    EXPECT_TRUE(accessibleValueKeys(distanceRange, std::nan("")).empty());
+}
+
+// One frame with the new values, no pause; the status tells what changed, as after a press.
+TEST_F(Ranges, ASetValueRedrawsOnceWithNoPauseAndIsSaid)
+{
+    readAccessibleStatus();
+    const int presents = backend.presentCount();
+    const std::uint64_t before = now();
+    keyPass(accessibleValueKeys(distanceRange, 60.0)[0].key);
+    EXPECT_EQ(backend.presentCount(), presents + 1);
+    EXPECT_EQ(now(), before);
+    const std::string changed = readAccessibleStatus().changed;
+    EXPECT_EQ(changed.substr(0, 26), "Gegenstandsweite g 60 mm, ");
+}
+
+// Keys that only look like range keys are none: they change nothing.
+TEST_F(Ranges, AMalformedRangeKeyChangesNothing)
+{
+    const Movable before = movable();
+    for (const std::string& key : {rangeKeyOf(3, 240), rangeKeyOf(0, 240) + "x",
+                                  std::string{'\xFF', '\xFA'}, std::string{'\xFF', '\xFA', '-'},
+                                  std::string{'\xFF', '\xFA'} + "12345678"})
+        keyPass(key);
+    EXPECT_EQ(movable(), before);
+    keyPass(rangeKeyOf(0, 240));  // and the well-formed one does
+    EXPECT_EQ(movable().objectX, 160);
+}
+
+}  // namespace

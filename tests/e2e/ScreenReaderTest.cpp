@@ -109,6 +109,12 @@ std::vector<std::uint32_t> headlessAfter(const std::vector<AccessibleKey>& keys)
     });
 }
 
+// The key of a range set to millimetres.
+std::string rangeKeyOfMillimetres(int range, double millimetres)
+{
+    return accessibleValueKeys(range, millimetres).at(0).key;
+}
+
 // The thread names of a process, from /proc.
 std::vector<std::string> threadNames(pid_t pid)
 {
@@ -677,3 +683,37 @@ TEST(ScreenReaderAbsent, WithoutABusOrWithTheBridgeRefusedNoLayerStarts)
 }
 
 }  // namespace
+
+// The three values as sliders after the buttons: read as the model gives them, and set by a
+// screen reader onto the frame that the panel's buttons give for the same values (the object
+// ten steps of "->": g 65 mm), then said. A wish between two steps and past a limit lands on
+// the nearest value the bench allows.
+TEST_F(ScreenReaderTest, TheThreeValuesAreSlidersThatAScreenReaderReadsAndSets)
+{
+    client->listen();
+    const auto valueOf = [this](const std::string& name) { return client->ask("value " + name); };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(valueOf("Gegenstandsweite g"), (Lines{"75\t30.5\t235.5\t0.5\t75 mm"}));
+    EXPECT_EQ(valueOf("Gegenstandsgröße G"), (Lines{"25\t0\t50.25\t0.25\t25 mm"}));
+    EXPECT_EQ(valueOf("Brennweite f"), (Lines{"30\t16.5\t45\t0.5\t30 mm"}));
+
+    ASSERT_EQ(client->ask("set 65 Gegenstandsweite g"), Lines{"done"});
+    expectPicture(headlessPicture([](HeadlessBackend& b) {
+                      for (int i = 0; i < 10; ++i) clickAt(b, {209, 330}, 1000u * static_cast<unsigned>(i + 1));
+                  }),
+                  "g 65 mm, as ten presses of ->");
+    auto seen = eventsUntil("object:state-changed:showing", "Gegenstandsweite g 65 mm");
+    EXPECT_NE(seen.back().find("Gegenstandsweite g 65 mm"), std::string::npos) << joined(seen);
+    EXPECT_EQ(valueOf("Gegenstandsweite g"), (Lines{"65\t30.5\t235.5\t0.5\t65 mm"}));
+
+    // Past g's limit (f + 2 px), to f's smallest step above 16.3 mm (65.2 px: 66), then
+    // between two steps of g (401.2 px: to 402).
+    ASSERT_EQ(client->ask("set 10.1 Gegenstandsweite g"), Lines{"done"});
+    ASSERT_EQ(client->ask("set 16.3 Brennweite f"), Lines{"done"});
+    ASSERT_EQ(client->ask("set 100.3 Gegenstandsweite g"), Lines{"done"});
+    expectPicture(headlessAfter({{rangeKeyOfMillimetres(0, 30.5)}, {rangeKeyOfMillimetres(2, 16.5)},
+                                 {rangeKeyOfMillimetres(0, 100.5)}}),
+                  "g 100.5 mm, f 16.5 mm");
+    EXPECT_EQ(valueOf("Brennweite f"), (Lines{"16.5\t16.5\t45\t0.5\t16,5 mm"}));
+    EXPECT_EQ(valueOf("Gegenstandsweite g"), (Lines{"100.5\t17\t235.5\t0.5\t100,5 mm"}));
+}

@@ -13,6 +13,8 @@
 #   flood N NAME  sends N reads of the push button named NAME's states at once, without
 #                 waiting for their answers (a client that reads the tree hard)
 #   replies       how many of the last burst's calls were answered so far, and how many "done"
+#   value NAME    the slider named NAME's value, minimum, maximum, step and value text
+#   set MM NAME   sets the slider named NAME to MM
 #   listen        from now on gathers the events a screen reader follows
 #   events        the events gathered since the last ask: type, role, name, detail1
 #   locale        the frame's locale
@@ -22,7 +24,7 @@
 import sys
 
 import pyatspi
-from gi.repository import Gio, GLib
+from gi.repository import Atspi, Gio, GLib
 
 application = None
 events = []
@@ -73,6 +75,20 @@ def button(name):
     if found is None:
         raise LookupError('no push button named ' + name)
     return found
+
+
+def slider(name):
+    found = pyatspi.findDescendant(application, lambda o: o.getRole() == pyatspi.ROLE_SLIDER and o.name == name)
+    if found is None:
+        raise LookupError('no slider named ' + name)
+    return found
+
+
+def valueText(obj):
+    try:
+        return Atspi.Value.get_text(obj)
+    except (AttributeError, GLib.Error):
+        return '-'
 
 
 def accessibilityBus():
@@ -136,6 +152,15 @@ def answer(command, argument):
         lines.append(application.getChildAtIndex(0).get_object_locale())
     elif command == 'focus':
         lines.append('done' if button(argument).queryComponent().grabFocus() else 'refused')
+    elif command == 'value':
+        found = slider(argument)
+        value = found.queryValue()
+        lines.append('\t'.join(['%g' % n for n in (value.currentValue, value.minimumValue, value.maximumValue,
+                                                   value.minimumIncrement)] + [valueText(found)]))
+    elif command == 'set':
+        millimetres, _, name = argument.partition(' ')
+        slider(name).queryValue().currentValue = float(millimetres)
+        lines.append('done')
     elif command == 'listen':
         pyatspi.Registry.registerEventListener(onEvent, 'object:state-changed:focused',
                                                'object:state-changed:showing', 'object:state-changed:enabled',

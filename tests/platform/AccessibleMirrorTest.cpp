@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -249,6 +250,38 @@ TEST_F(Mirror, ABurstOfPressesBeyondTheBuffersRoomActsOnlyOnTheControlNamed)
     EXPECT_EQ(panelFocus.control, sizeUpButton) << "Tab from the button pressed";
     // The newest presses that the buffer holds acted, each one step of G (four pixels).
     EXPECT_EQ(bench.objectHeight, startHeight - 4 * static_cast<int>(KeyBuffer::capacity));
+}
+
+// A value set from the layer's thread is the model's one key for it, in order with the presses
+// around it, and the copy's ranges follow at the next refresh.
+TEST_F(Mirror, ASetValueFromTheLayerIsOneKeyInOrderAndTheRangesFollow)
+{
+    mirror.refresh();
+    EXPECT_EQ(mirror.screen().ranges, accessibleRanges());
+    heard.clear();
+    std::thread layer([this] {
+        mirror.request(AccessibleAction::press, sizeUpButton);
+        mirror.requestValue(0, 60.25);
+        mirror.requestValue(3, 60.0);                  // no such range
+        mirror.requestValue(1, std::nan(""));          // no number
+        mirror.requestValue(2, 1000.0);
+    });
+    layer.join();
+    const std::vector<AccessibleKey> keys = mirror.takeKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].key, pressKeyOf(sizeUpButton));
+    EXPECT_EQ(keys[1].key, accessibleValueKeys(0, 60.25)[0].key);
+    EXPECT_EQ(keys[2].key, accessibleValueKeys(2, 1000.0)[0].key);
+    for (const AccessibleKey& key : keys) backend.typeKey(key.key, now());
+    for (int pass = 0; pass < 3; ++pass) passWithMouse(700, 200, noButton);
+    // G one press up; g 60 mm (60.25 to the even step); f at its upper limit, 45 mm.
+    EXPECT_EQ(movable(), (Movable{160, 104, 180}));
+    mirror.refresh();
+    EXPECT_TRUE(lastHeard() & rangesChanged);
+    const AccessibleScreen screen = mirror.screen();
+    EXPECT_EQ(screen.ranges[0].valueText, "60 mm");
+    EXPECT_EQ(screen.ranges[2].value, 45.0);
+    EXPECT_EQ(screen.ranges[0].minimum, 45.5);
 }
 
 struct BoxCase {

@@ -515,3 +515,74 @@ describe('keys as a quick pupil presses them', () => {
     assert.equal(gaps, 0, 'the card flashed');
   });
 });
+
+// The three values as sliders: read as a screen reader reads them, set with their keys as a
+// screen reader sets them; each ends on the picture the buttons give for the same values.
+describe('the ranges', () => {
+  const sliders = (page) => page.$$eval('[role=slider]', (all) => all.map((e) => ({
+    name: e.getAttribute('aria-label'), now: +e.getAttribute('aria-valuenow'),
+    min: +e.getAttribute('aria-valuemin'), max: +e.getAttribute('aria-valuemax'),
+    text: e.getAttribute('aria-valuetext')})));
+
+  test('three sliders follow the nine buttons with the values, their limits and texts', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    assert.deepEqual(await sliders(page), [
+      {name: 'Gegenstandsweite g', now: 75, min: 30.5, max: 235.5, text: '75 mm'},
+      {name: 'Gegenstandsgröße G', now: 25, min: 0, max: 50.25, text: '25 mm'},
+      {name: 'Brennweite f', now: 30, min: 16.5, max: 45, text: '30 mm'},
+    ]);
+    const nodes = await readNodes(session);
+    const order = nodes.filter((n) => n.role === 'button' || n.role === 'slider').map((n) => n.name);
+    assert.deepEqual(order.slice(-3), ['Gegenstandsweite g', 'Gegenstandsgröße G', 'Brennweite f']);
+    assert.deepEqual(order.filter((name) => names.includes(name)), names, 'the buttons before them');
+    assert.deepEqual(await axeViolations(session), []);
+  });
+
+  // From the start: g 75 -> 65 mm is the object's ten steps of "->", G 25 -> 29 mm four of
+  // "larger", f 30 -> 35 mm ten of the focal "->".
+  const settings = [
+    {name: 'Gegenstandsweite g', keys: ['PageDown', 'PageDown'], text: '65 mm', picture: 'drag-object'},
+    {name: 'Gegenstandsgröße G', keys: ['PageUp', 'ArrowRight', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight'],
+     text: '29 mm', picture: 'drag-tip'},
+    {name: 'Brennweite f', keys: ['PageUp'], text: '35 mm', picture: 'drag-frontFocus'},
+  ];
+  for (const setting of settings) {
+    test(`${setting.name} set by its keys ends on the buttons' picture and is said`, async (t) => {
+      const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+      await recordStatus(page);
+      const slider = `[role=slider][aria-label="${setting.name}"]`;
+      await page.focus(slider);
+      // One key a frame: each step counts from the value the last one set.
+      for (const name of setting.keys) {
+        const before = await frames(page);
+        await page.keyboard.press(name);
+        await waitForFrames(page, before + 1);
+      }
+      await page.waitForFunction((s, text) => document.querySelector(s).getAttribute('aria-valuetext') === text,
+                                 {timeout: h.patience}, slider, setting.text);
+      assert.equal(h.difference(await canvasPicture(page), reference[setting.picture]), 'equal');
+      await page.waitForFunction((n) => window.said.some((s) => s.text.includes(n)), {timeout: h.patience},
+                                 `${setting.name} ${setting.text}`);
+    });
+  }
+
+  test('End and Home go to the limits as they stand; the focal length follows the object', async (t) => {
+    const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    const g = '[role=slider][aria-label="Gegenstandsweite g"]';
+    const f = '[role=slider][aria-label="Brennweite f"]';
+    await page.focus(g);
+    await page.keyboard.press('Home');
+    // g down to f + 2 px: 30.5 mm; f's upper limit now g - 2 px: 30 mm.
+    await page.waitForFunction((s) => document.querySelector(s).getAttribute('aria-valuetext') === '30,5 mm',
+                               {timeout: h.patience}, g);
+    assert.equal(await page.$eval(f, (e) => e.getAttribute('aria-valuemax')), '30');
+    await page.focus(f);
+    await page.keyboard.press('Home');
+    await page.waitForFunction((s) => document.querySelector(s).getAttribute('aria-valuetext') === '16,5 mm',
+                               {timeout: h.patience}, f);
+    await page.focus(g);
+    await page.keyboard.press('End');
+    await page.waitForFunction((s) => document.querySelector(s).getAttribute('aria-valuetext') === '235,5 mm',
+                               {timeout: h.patience}, g);
+  });
+});

@@ -135,3 +135,49 @@ TEST(UiaProviderTest, NodesCountTheirReferencesAndOutliveTheTreeAsNotAvailable)
 }
 
 }  // namespace
+
+TEST(UiaDeclarationsTest, RangeValueProviderHasTheSystemsInterfaceId)
+{
+    const GUID rangeValue{0x36dc7aef, 0x33e6, 0x4691, {0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33}};
+    EXPECT_TRUE(IsEqualGUID(__uuidof(IRangeValueProvider), rangeValue));
+}
+
+// The last of the root's children is the focal length's slider: a client's value set is the
+// model's one key for it, whatever the copy holds.
+TEST(UiaProviderTest, ASlidersSetValueIsTheModelsKeyForIt)
+{
+    auto mirror = std::make_shared<AccessibleMirror>();
+    auto tree = std::make_unique<UiaTree>(mirror, [] { return PagePlacement{}; });
+    IRawElementProviderSimple* root = tree->rootProvider();
+    IRawElementProviderFragment* fragment = nullptr;
+    ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)), S_OK);
+    IRawElementProviderFragment* last = nullptr;
+    ASSERT_EQ(fragment->Navigate(NavigateDirection_LastChild, &last), S_OK);
+    ASSERT_NE(last, nullptr);
+    IRawElementProviderSimple* simple = nullptr;
+    ASSERT_EQ(last->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple)), S_OK);
+    VARIANT type{};
+    ASSERT_EQ(simple->GetPropertyValue(UIA_ControlTypePropertyId, &type), S_OK);
+    EXPECT_EQ(type.lVal, UIA_SliderControlTypeId);
+    IUnknown* pattern = nullptr;
+    ASSERT_EQ(simple->GetPatternProvider(UIA_RangeValuePatternId, &pattern), S_OK);
+    ASSERT_NE(pattern, nullptr);
+    IRangeValueProvider* range = nullptr;
+    ASSERT_EQ(pattern->QueryInterface(__uuidof(IRangeValueProvider), reinterpret_cast<void**>(&range)), S_OK);
+    IUnknown* invoke = nullptr;
+    EXPECT_EQ(simple->GetPatternProvider(UIA_InvokePatternId, &invoke), S_OK);
+    EXPECT_EQ(invoke, nullptr) << "a slider is not pressed";
+    BOOL readOnly = TRUE;
+    EXPECT_EQ(range->get_IsReadOnly(&readOnly), S_OK);
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(range->SetValue(35.25), S_OK);
+    const std::vector<AccessibleKey> keys = mirror->takeKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, accessibleValueKeys(2, 35.25).at(0).key);
+    range->Release();
+    pattern->Release();
+    simple->Release();
+    last->Release();
+    fragment->Release();
+    root->Release();
+}

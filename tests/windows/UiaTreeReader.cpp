@@ -1,7 +1,9 @@
 // Reads the optikbank window's UI Automation tree from another process, as a screen reader
 // does, and writes one line per element below the window, in the tree's order:
 //   control type <TAB> name <TAB> flags
-// with the flags "focusable", "enabled", "disabled", "live=polite" where they apply; names in
+// with the flags "focusable", "enabled", "disabled", "live=polite", and for a slider its value
+// as it is said ("status=75 mm") and as numbers ("value=75 min=30.5 max=235.5"), where they
+// apply; names in
 // UTF-8. Exit 1 when no optikbank window is found, 3 when UI Automation fails.
 //   optik_uia_tree.exe
 // Wine implements the client functions used here (not the COM client, nor patterns, events or
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/common/WideText.h"
 
@@ -48,6 +51,10 @@ constexpr int nameProperty = 30005;
 constexpr int focusableProperty = 30009;
 constexpr int enabledProperty = 30010;
 constexpr int liveSettingProperty = 30135;
+constexpr int itemStatusProperty = 30026;
+constexpr int rangeValueProperty = 30047;
+constexpr int rangeMinimumProperty = 30049;
+constexpr int rangeMaximumProperty = 30050;
 
 using NodeFromHandle = HRESULT(WINAPI*)(HWND, HUIANODE*);
 using Find = HRESULT(WINAPI*)(HUIANODE, UiaFindParams*, UiaCacheRequest*, SAFEARRAY**, SAFEARRAY**, SAFEARRAY**);
@@ -58,6 +65,7 @@ const char* typeName(long type)
 {
     switch (type) {
     case 50000: return "button";
+    case 50015: return "slider";
     case 50020: return "text";
     case 50033: return "pane";
     case 50032: return "window";
@@ -123,6 +131,19 @@ int main()
         property(node, liveSettingProperty, &value);
         if (value.vt == VT_I4 && value.lVal == 1) flags += " live=polite";
         VariantClear(&value);
+        property(node, itemStatusProperty, &value);
+        if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) > 0) flags += " status=" + utf8Of(value.bstrVal);
+        VariantClear(&value);
+        for (auto [id, label] : {std::pair{rangeValueProperty, " value="}, std::pair{rangeMinimumProperty, " min="},
+                                 std::pair{rangeMaximumProperty, " max="}}) {
+            property(node, id, &value);
+            if (value.vt == VT_R8) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%g", value.dblVal);
+                flags += label + std::string(number);
+            }
+            VariantClear(&value);
+        }
         std::printf("%s\t%s\n", line.c_str(), flags.empty() ? "" : flags.c_str() + 1);
     }
     return 0;

@@ -119,6 +119,12 @@ TEST_F(WineAccessTest, AnotherProcessReadsTheTreeInThePanelsOrder)
     expected.push_back("text\t" + flowing(accessibleText(AccessibleText::worksheet)) + "\t");
     expected.push_back("text\t" + flowing(accessibleText(AccessibleText::infoCard)) + "\t");
     expected.push_back("text\t" + flowing(scene) + "\t");
+    // The three values as sliders, as they are said. (Wine's client gives no RangeValue
+    // property: their numbers are read on real Windows, README.)
+    for (const char* range : {"Gegenstandsweite g\tenabled status=75 mm",
+                              "Gegenstandsgr\xC3\xB6\xC3\x9F" "e G\tenabled status=25 mm",
+                              "Brennweite f\tenabled status=30 mm"})
+        expected.push_back(std::string("slider\t") + range);
 
     // The values are there once the program has settled after its first frame.
     std::vector<std::string> tree;
