@@ -104,8 +104,7 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
     for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = spokenText(spoken[i].name) + ' ' + spokenNumber(values.*spoken[i].value) + ' '
-                   + std::string(languageFacts(currentLanguage()).millimetre);
+        parts[i] = spokenText(spoken[i].name) + ' ' + spokenMillimetres(values.*spoken[i].value);
     return parts;
 }
 
@@ -151,7 +150,9 @@ std::string rangeName(int range)
                : std::string{};
 }
 
-std::string spokenMillimetres(double millimetres)
+std::string spokenMillimetres(const std::string& number)
 {
-    return localNumber(numberToText(millimetres)) + " mm";
+    return spokenNumber(number) + ' ' + std::string(languageFacts(currentLanguage()).millimetre);
 }
+
+std::string spokenMillimetres(double millimetres) { return spokenMillimetres(numberToText(millimetres)); }

@@ -30,5 +30,6 @@ std::string screenText(ScreenText which);
 // The name of a value a screen reader sets directly, by BenchRange (BenchDrag.h), as the
 // sentence names it ("Gegenstandsweite g"); empty for any other index.
 std::string rangeName(int range);
-// Millimetres as the sentence says them ("37,5 mm").
+// Millimetres as the sentence says them ("37,5 mm", "37,5 мм"), from a label's number or a real.
+std::string spokenMillimetres(const std::string& number);
 std::string spokenMillimetres(double millimetres);

@@ -533,8 +533,17 @@ describe('the ranges', () => {
     ]);
     const nodes = await readNodes(session);
     const order = nodes.filter((n) => n.role === 'button' || n.role === 'slider').map((n) => n.name);
-    assert.deepEqual(order.slice(-3), ['Gegenstandsweite g', 'Gegenstandsgröße G', 'Brennweite f']);
-    assert.deepEqual(order.filter((name) => names.includes(name)), names, 'the buttons before them');
+    const ranges = ['Gegenstandsweite g', 'Gegenstandsgröße G', 'Brennweite f'];
+    assert.deepEqual(order.filter((name) => ranges.includes(name)), ranges, 'the sliders in the tree');
+    assert.deepEqual(order.filter((name) => names.includes(name)), names, 'the buttons in the tree');
+    // The tree lists the application region's buttons a level deeper; the page's order (the
+    // reading and Tab order) has the sliders after every button.
+    assert.ok(await page.evaluate((buttonNames) => {
+      const buttons = [...document.querySelectorAll('[aria-label]')].filter((e) => buttonNames.includes(e.getAttribute('aria-label')));
+      const sliders = [...document.querySelectorAll('[role=slider]')];
+      return buttons.length === buttonNames.length &&
+             sliders.every((s) => buttons.every((b) => b.compareDocumentPosition(s) & Node.DOCUMENT_POSITION_FOLLOWING));
+    }, names), 'the sliders after the nine buttons');
     assert.deepEqual(await axeViolations(session), []);
   });
 
