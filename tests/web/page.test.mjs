@@ -606,3 +606,67 @@ describe('printing', () => {
     });
   }
 });
+
+// --- the page's own controls' focus outline ------------------------------------------------------
+
+// Relative luminance of an sRGB pixel and the contrast ratio of two.
+const luminance = (p) => {
+  const lin = (v) => { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+};
+const contrastRatio = (a, b) => {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+};
+const pixelAt = (shot, x, y) => Array.from(shot.rgb.subarray((y * shot.width + x) * 3, (y * shot.width + x) * 3 + 3));
+
+// Along rays out of the control's border every 2 pixels, the best contrast of the outline's
+// pixels (6 pixels out) against what lies behind each of them; the worst ray.
+function worstOutline(focused, behind, box) {
+  let worst = Infinity;
+  const rays = [];
+  for (let x = box.left; x < box.right; x += 2) rays.push([x, box.top - 1, 0, -1], [x, box.bottom, 0, 1]);
+  for (let y = box.top; y < box.bottom; y += 2) rays.push([box.left - 1, y, -1, 0], [box.right, y, 1, 0]);
+  for (const [x0, y0, dx, dy] of rays) {
+    let best = 0;
+    for (let k = 0; k < 6; ++k) {
+      const x = x0 + dx * k, y = y0 + dy * k;
+      if (x < 0 || y < 0 || x >= focused.width || y >= focused.height) continue;
+      best = Math.max(best, contrastRatio(pixelAt(focused, x, y), pixelAt(behind, x, y)));
+    }
+    if (best > 0) worst = Math.min(worst, best);
+  }
+  return worst;
+}
+
+describe('focus outline', () => {
+  // At 800 x 600 the controls lie over the picture's light bench; at 1366 x 768 beside it, on
+  // the dark letterbox.
+  for (const [width, height] of [[800, 600], [1366, 768]]) {
+    for (const selector of ['.optik-fullscreen', '.optik-language-button']) {
+      test(`${selector} at ${width} x ${height}: at least 3:1 against what lies behind it`, async (t) => {
+        const page = await newPage(t, {width, height});
+        await page.goto(`file://${h.dist}/optikbank.html`);
+        await waitForFrames(page);
+        const controls = '.optik-fullscreen, .optik-language-button, .optik-contrast';
+        await page.evaluate((all) => document.querySelectorAll(all).forEach((e) => { e.style.visibility = 'hidden'; }), controls);
+        const behind = h.readPng(await page.screenshot({type: 'png'}));
+        await page.evaluate((all) => document.querySelectorAll(all).forEach((e) => { e.style.visibility = ''; }), controls);
+        await page.focus('button[aria-label="Ende"]');
+        for (let k = 0; k < 12 && !(await page.evaluate((s) => document.activeElement.matches(s), selector)); ++k)
+          await page.keyboard.press('Tab');
+        assert.ok(await page.evaluate((s) => document.activeElement.matches(s + ':focus-visible'), selector), 'reached by Tab');
+        await page.waitForFunction((s) => getComputedStyle(document.querySelector(s)).opacity === '1',
+                                   {timeout: h.patience}, selector);
+        const box = await page.evaluate((s) => {
+          const r = document.querySelector(s).getBoundingClientRect();
+          return {left: Math.round(r.left), top: Math.round(r.top), right: Math.round(r.right), bottom: Math.round(r.bottom)};
+        }, selector);
+        const focused = h.readPng(await page.screenshot({type: 'png'}));
+        const worst = worstOutline(focused, behind, box);
+        t.diagnostic(`worst ${worst.toFixed(2)}:1`);
+        assert.ok(worst >= 3, `the outline stands ${worst.toFixed(2)}:1 against what lies behind it`);
+      });
+    }
+  }
+});
