@@ -9,6 +9,7 @@
 
 #include "app/Frame.h"
 #include "platform/common/KeyTable.h"
+#include "records/Appearance.h"
 
 namespace {
 
@@ -309,6 +310,19 @@ EMSCRIPTEN_KEEPALIVE void optik_other_contact(int down)
 EMSCRIPTEN_KEEPALIVE void optik_active(int active)
 {
     if (current) current->setActive(active != 0);
+}
+
+// Whether the frames are drawn in the contrast mode (the page's toggle shows it pressed).
+EMSCRIPTEN_KEEPALIVE int optik_contrast() { return appearance.contrast ? 1 : 0; }
+
+// Draws and shows the current frame at once, in the contrast mode or not, and keeps that mode
+// for the frames after it: the browser lays out a print right after its beforeprint event,
+// before the program's own next frame could come.
+EMSCRIPTEN_KEEPALIVE void optik_frame_in(int contrast)
+{
+    if (!current) return;
+    chooseContrast(contrast != 0);
+    composeFrame();
 }
 
 // The layout for a viewport of viewW x viewH device pixels, as eleven numbers: the picture's

@@ -33,6 +33,12 @@ var optikPage = (function () {
        afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
+  var contrast = null;     // the contrast mode's toggle beside it
+  // What a printer gets (page.css): the bench above the panel's group captions (which start at
+  // page row 300, furniture/Panel.cpp), so without the panel's buttons and the worksheet's
+  // pixels; under it the current values; the worksheet as text follows (a11y.js).
+  var benchRows = 300;
+  var printed = {canvas: null, values: null, restore: false};
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -96,7 +102,7 @@ var optikPage = (function () {
   // lower half stay clear of it, so that work on them never uncovers it.
   // The language menu's button beside it follows the same rules, together with it.
   function cornerControls() {
-    return menu ? [control, menu.button] : [control];
+    return [control].concat(menu ? [menu.button] : [], contrast ? [contrast] : []);
   }
 
   function anyOver() {
@@ -219,16 +225,24 @@ var optikPage = (function () {
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
     control.classList.toggle('optik-over', !control.hidden && !!v[10]);
+    // The language menu and the contrast toggle follow the fullscreen control in a row
+    // leftwards, or downwards in the room right of the picture; without fullscreen the first
+    // of them takes its place.
+    var m = Math.round(marginCss * r);
+    var besideRight = v[6] >= v[0] + v[2];
+    var slot = offered ? 1 : 0;
+    var nextCorner = function (shown) {
+      shown.hidden = !v[5];
+      placeCorner(shown, v, besideRight ? v[6] : v[6] - slot * (side + m),
+                  besideRight ? v[7] + slot * (side + m) : v[7], side, r);
+      slot += 1;
+    };
     if (menu) {
-      var m = Math.round(marginCss * r);
-      var besideRight = v[6] >= v[0] + v[2];  // in the room right of the picture: below
-      var menuX = !offered ? v[6] : besideRight ? v[6] : v[6] - side - m;
-      var menuY = !offered || !besideRight ? v[7] : v[7] + side + m;
-      menu.button.hidden = !v[5];
-      placeCorner(menu.button, v, menuX, menuY, side, r);
+      nextCorner(menu.button);
       if (menu.button.hidden) closeMenu(false);
       else placeList();
     }
+    nextCorner(contrast);
     if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
@@ -491,6 +505,47 @@ var optikPage = (function () {
     location.replace(location.pathname + '?' + search.join('&') + location.hash);
   }
 
+  // A circle half filled: the picture's contrast.
+  function contrastIcon() {
+    var ns = 'http://www.w3.org/2000/svg';
+    var svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('aria-hidden', 'true');
+    var ring = document.createElementNS(ns, 'path');
+    ring.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18');
+    var half = document.createElementNS(ns, 'path');
+    half.setAttribute('d', 'M12 3v18a9 9 0 0 0 0-18z');
+    half.setAttribute('fill', 'currentColor');
+    svg.appendChild(ring);
+    svg.appendChild(half);
+    return svg;
+  }
+
+  // The toggle types the program's key c, as the keyboard does; it shows the mode of the
+  // frame last shown (updateContrast), however the mode changed.
+  function buildContrast() {
+    contrast = element('button', 'optik-contrast');
+    contrast.type = 'button';
+    contrast.hidden = true;
+    contrast.classList.add('optik-resting');
+    contrast.setAttribute('aria-label', say('page.contrast'));
+    contrast.title = say('page.contrast');
+    contrast.setAttribute('aria-pressed', 'false');
+    contrast.appendChild(contrastIcon());
+    contrast.addEventListener('click', function () {
+      if (!opened || ended || !Module._optik_key_text(99, 0)) return;
+      wake();
+    });
+    contrast.addEventListener('focus', reveal);
+    contrast.addEventListener('blur', function () { reveal(); });
+    document.body.appendChild(contrast);
+  }
+
+  function updateContrast() {
+    var on = Module._optik_contrast() ? 'true' : 'false';
+    if (contrast.getAttribute('aria-pressed') !== on) contrast.setAttribute('aria-pressed', on);
+  }
+
   function build() {
     canvas = element('canvas', 'optik-picture');
     canvas.setAttribute('role', 'img');
@@ -506,6 +561,7 @@ var optikPage = (function () {
     document.body.appendChild(canvas);
     document.body.appendChild(control);
     buildMenu();
+    buildContrast();
   }
 
   function listen() {
@@ -529,10 +585,29 @@ var optikPage = (function () {
       layout();
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('beforeprint', beforePrint);
+    window.addEventListener('afterprint', afterPrint);
     watchRatio();
   }
 
   // --- called by the backend ----------------------------------------------------------------
+
+  // The print is always in the contrast mode: drawn now, as the browser lays the print out
+  // right after this event; afterwards the mode as it was.
+  function beforePrint() {
+    if (!opened || ended || !frames) return;
+    printed.restore = !Module._optik_contrast();
+    if (printed.restore) Module._optik_frame_in(1);
+    var w = pageCanvas.width;
+    printed.canvas.getContext('2d', {alpha: false}).drawImage(pageCanvas, 0, 0, w, benchRows, 0, 0, w, benchRows);
+    printed.values.textContent = UTF8ToString(Module._optik_status());
+  }
+
+  function afterPrint() {
+    if (!printed.restore) return;
+    printed.restore = false;
+    if (!ended) Module._optik_frame_in(0);
+  }
 
   page.open = function (width, height, title) {
     if (!canvas) build();
@@ -541,10 +616,14 @@ var optikPage = (function () {
     pageContext = pageCanvas.getContext('2d', {alpha: false});
     if (!context || !pageContext) return false;
     page.pageCanvas = pageCanvas;
-    // The page 1:1 is also what a printer gets (page.css), sharp and without the bars.
-    pageCanvas.className = 'optik-print';
-    pageCanvas.setAttribute('aria-hidden', 'true');
-    canvas.parentNode.insertBefore(pageCanvas, canvas.nextSibling);
+    // Printed 1:1, sharp and without the bars.
+    printed.canvas = surface(width, Math.min(benchRows, height));
+    printed.canvas.className = 'optik-print';
+    printed.canvas.setAttribute('aria-hidden', 'true');
+    printed.values = element('p', 'optik-print-values');
+    printed.values.setAttribute('aria-hidden', 'true');
+    canvas.parentNode.insertBefore(printed.values, canvas.nextSibling);
+    canvas.parentNode.insertBefore(printed.canvas, printed.values);
     if (title) document.title = title;
     if (!opened) listen();
     opened = true;
@@ -570,6 +649,7 @@ var optikPage = (function () {
     page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
+    updateContrast();
     if (frames === 1) {
       if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
@@ -591,6 +671,7 @@ var optikPage = (function () {
     ended = true;
     page.waiting = null;
     control.hidden = true;
+    contrast.hidden = true;
     if (menu) {
       closeMenu(false);
       menu.button.hidden = true;

@@ -565,44 +565,108 @@ describe('contrast', () => {
   }
 });
 
+// The frame the page shows, 1:1, and the toggle's state.
+const shownFrame = (page) => page.evaluate(() => ({
+  rgba: Array.from(optikPage.pageCanvas.getContext('2d').getImageData(0, 0, 800, 600).data),
+  pressed: document.querySelector('.optik-contrast').getAttribute('aria-pressed'),
+}));
+
+describe('the contrast toggle', () => {
+  test('beside the language menu, "Kontrast" turns the contrast mode on and off as the key c does', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    const toggle = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect();
+      const shown = document.querySelector('.optik-contrast');
+      return {name: shown.getAttribute('aria-label'), pressed: shown.getAttribute('aria-pressed'),
+              besideMenu: Math.abs(box(shown).top - box(document.querySelector('.optik-language-button')).top) < 1 &&
+                          box(shown).right < box(document.querySelector('.optik-language-button')).left};
+    });
+    assert.deepEqual(toggle, {name: 'Kontrast', pressed: 'false', besideMenu: true});
+    let before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+    await page.focus('.optik-contrast');
+    for (const [pressed, expected] of [['true', reference['key-c']], ['false', reference.first]]) {
+      await page.keyboard.press('Enter');
+      await waitForFrames(page, before + 1);
+      await page.waitForFunction((p) => document.querySelector('.optik-contrast').getAttribute('aria-pressed') === p,
+                                 {timeout: h.patience}, pressed);
+      const shown = await shownFrame(page);
+      assert.equal(h.difference(h.fromRgba(800, 600, shown.rgba), expected), 'equal', `pressed ${pressed}`);
+      before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+    }
+    // The key c itself: the toggle follows the mode.
+    await page.keyboard.press('c');
+    await page.waitForFunction(() => document.querySelector('.optik-contrast').getAttribute('aria-pressed') === 'true',
+                               {timeout: h.patience});
+    assert.equal(h.difference(h.fromRgba(800, 600, (await shownFrame(page)).rgba), reference['key-c']), 'equal');
+  });
+});
+
 describe('printing', () => {
-  for (const landscape of [false, true]) {
-    test(`on A4 ${landscape ? 'landscape' : 'portrait'}: one sheet with the whole picture and the worksheet as text`, async (t) => {
+  for (const [landscape, contrastBefore] of [[false, false], [true, false], [false, true]]) {
+    test(`on A4 ${landscape ? 'landscape' : 'portrait'}${contrastBefore ? ', in the contrast mode already' : ''}: one sheet, the bench in the contrast mode, the values, the worksheet as text`, async (t) => {
       const page = await newPage(t, {width: 1366, height: 768});
       await page.goto(`file://${h.dist}/optikbank.html`);
       await waitForFrames(page);
-      await page.keyboard.press('g');
-      await waitForFrames(page, 2);
+      if (contrastBefore) {
+        await page.keyboard.press('c');
+        await waitForFrames(page, 2);
+      }
+      const shown = await shownFrame(page);
+      await page.evaluate(() => {
+        window.printEvents = [];
+        for (const type of ['beforeprint', 'afterprint']) addEventListener(type, () => printEvents.push(type));
+      });
       const pdf = Buffer.from(await page.pdf({format: 'A4', landscape, printBackground: true}));
+      assert.deepEqual(await page.evaluate(() => printEvents), ['beforeprint', 'afterprint'], 'the print is announced');
       const sheets = pdf.toString('latin1').match(/\/Type\s*\/Page(?!s)/g) ?? [];
       assert.equal(sheets.length, 1, 'one sheet');
-      // The picture goes into the PDF as the 800 x 600 page itself, not the window's canvas.
+      // The picture goes into the PDF as the bench's rows of the page, not the window's canvas.
       const images = [...pdf.toString('latin1').matchAll(/\/Subtype\s*\/Image[^]*?\/Width (\d+)[^]*?\/Height (\d+)/g)]
         .map((m) => `${m[1]} x ${m[2]}`);
-      assert.deepEqual(images, ['800 x 600'], 'one image: the page');
+      assert.deepEqual(images, ['800 x 300'], 'one image: the bench');
+      // After the print the picture is in the mode it was in before.
+      const after = await shownFrame(page);
+      assert.equal(after.pressed, contrastBefore ? 'true' : 'false');
+      assert.equal(h.difference(h.fromRgba(800, 600, after.rgba), h.fromRgba(800, 600, shown.rgba)), 'equal', 'the mode as before');
       // The printed layout on the sheet's content box (A4 less 12 mm margins), in CSS pixels.
       const mm = 96 / 25.4;
       const [sheetW, sheetH] = landscape ? [297, 210] : [210, 297];
       await page.setViewport({width: Math.floor((sheetW - 24) * mm), height: Math.floor((sheetH - 24) * mm)});
       await page.emulateMediaType('print');
+      await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
       const printed = await page.evaluate(() => {
         const box = (e) => { const r = e.getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height}; };
         const shown = (selector) => Array.from(document.querySelectorAll(selector)).some((e) => getComputedStyle(e).display !== 'none');
         const sheet = document.querySelector('.optik-print-text');
-        return {picture: box(document.querySelector('.optik-print')), text: box(sheet), words: sheet.textContent,
-                bars: shown('canvas.optik-picture'), control: shown('.optik-fullscreen'), background: getComputedStyle(document.body).backgroundColor,
-                rgba: Array.from(document.querySelector('.optik-print').getContext('2d').getImageData(0, 0, 800, 600).data)};
+        const values = document.querySelector('.optik-print-values');
+        const picture = document.querySelector('.optik-print');
+        return {picture: box(picture), text: box(sheet), words: sheet.textContent, values: box(values), said: values.textContent,
+                rooms: document.querySelectorAll('.optik-print-text p.optik-room').length,
+                bars: shown('canvas.optik-picture'), control: shown('.optik-fullscreen, .optik-language, .optik-contrast'),
+                background: getComputedStyle(document.body).backgroundColor,
+                rgba: Array.from(picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data)};
       });
+      await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
       const viewH = Math.floor((sheetH - 24) * mm);
       assert.equal(printed.bars, false, 'the window\'s canvas with its bars is not printed');
       assert.equal(printed.control, false);
       assert.equal(printed.background, 'rgb(255, 255, 255)');
-      assert.ok(Math.abs(printed.picture.width / printed.picture.height - 4 / 3) < 0.01, 'the whole picture, 4:3');
+      assert.ok(Math.abs(printed.picture.width / printed.picture.height - 8 / 3) < 0.01, 'the bench, 8:3');
       assert.ok(printed.picture.width > 400, `the picture ${printed.picture.width} wide`);
-      assert.ok(printed.text.top >= printed.picture.bottom && printed.text.bottom <= viewH,
-                `the worksheet below the picture, on the sheet (${printed.text.bottom} of ${viewH})`);
+      assert.ok(printed.values.top >= printed.picture.bottom && printed.text.top >= printed.values.bottom &&
+                printed.text.bottom <= viewH, `values and worksheet below the picture, on the sheet (${printed.text.bottom} of ${viewH})`);
+      assert.equal(printed.said, 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm, Brennweite f 30 mm');
       assert.match(printed.words, /Aufgabe 1:/);
-      assert.equal(h.difference(h.fromRgba(800, 600, printed.rgba), reference['key-g']), 'equal', 'the picture as last shown');
+      assert.equal(printed.rooms, 9, 'room after each of the nine items');
+      // The bench in the contrast mode, cut above the panel's captions: no button is printed.
+      const bench = (whole) => ({width: 800, height: 300, rgb: whole.rgb.subarray(0, 800 * 300 * 3)});
+      assert.equal(h.difference(h.fromRgba(800, 300, printed.rgba), bench(reference['key-c'])), 'equal', 'the contrast bench');
+      assert.notEqual(h.difference(h.fromRgba(800, 300, printed.rgba), bench(reference.first)), 'equal');
+      // Its screenshot as printed: the bench and the values, nothing of the panel.
+      const sheet = h.readPng(await page.screenshot({type: 'png'}));
+      t.diagnostic(`sheet ${sheet.width} x ${sheet.height}`);
     });
   }
 });
@@ -643,7 +707,7 @@ describe('focus outline', () => {
   // At 800 x 600 the controls lie over the picture's light bench; at 1366 x 768 beside it, on
   // the dark letterbox.
   for (const [width, height] of [[800, 600], [1366, 768]]) {
-    for (const selector of ['.optik-fullscreen', '.optik-language-button']) {
+    for (const selector of ['.optik-fullscreen', '.optik-language-button', '.optik-contrast']) {
       test(`${selector} at ${width} x ${height}: at least 3:1 against what lies behind it`, async (t) => {
         const page = await newPage(t, {width, height});
         await page.goto(`file://${h.dist}/optikbank.html`);
