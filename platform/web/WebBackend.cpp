@@ -9,7 +9,6 @@
 
 #include "app/Frame.h"
 #include "platform/common/KeyTable.h"
-#include "records/Appearance.h"
 
 namespace {
 
@@ -313,7 +312,7 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
 }
 
 // Whether the frames are drawn in the contrast mode (the page's toggle shows it pressed).
-EMSCRIPTEN_KEEPALIVE int optik_contrast() { return appearance.contrast ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int optik_contrast() { return contrastChosen() ? 1 : 0; }
 
 // Draws and shows the current frame at once, in the contrast mode or not, and keeps that mode
 // for the frames after it: the browser lays out a print right after its beforeprint event,

@@ -59,18 +59,25 @@ var optikPage = (function () {
     return document.fullscreenElement || document.webkitFullscreenElement || null;
   }
 
-  // The four corners of a frame: "enter fullscreen", or pointing inwards to leave it.
-  function controlIcon(leave) {
+  // A corner control's icon on a 24 x 24 grid: stroked paths, and those given filled.
+  function icon(stroked, filled) {
     var ns = 'http://www.w3.org/2000/svg';
     var svg = document.createElementNS(ns, 'svg');
     svg.setAttribute('viewBox', '0 0 24 24');
     svg.setAttribute('aria-hidden', 'true');
-    var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', leave
-      ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5'
-      : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5');
-    svg.appendChild(path);
+    [stroked, filled].forEach(function (d, k) {
+      if (!d) return;
+      var path = document.createElementNS(ns, 'path');
+      path.setAttribute('d', d);
+      if (k) path.setAttribute('fill', 'currentColor');
+      svg.appendChild(path);
+    });
     return svg;
+  }
+
+  // The four corners of a frame: "enter fullscreen", or pointing inwards to leave it.
+  function controlIcon(leave) {
+    return icon(leave ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5' : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5');
   }
 
   function updateControl() {
@@ -365,14 +372,7 @@ var optikPage = (function () {
 
   // A globe: the menu of the page's languages.
   function menuIcon() {
-    var ns = 'http://www.w3.org/2000/svg';
-    var svg = document.createElementNS(ns, 'svg');
-    svg.setAttribute('viewBox', '0 0 24 24');
-    svg.setAttribute('aria-hidden', 'true');
-    var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
-    svg.appendChild(path);
-    return svg;
+    return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
   }
 
   // The menu's name in the page's language and in English, so that a pupil who cannot read
@@ -507,18 +507,7 @@ var optikPage = (function () {
 
   // A circle half filled: the picture's contrast.
   function contrastIcon() {
-    var ns = 'http://www.w3.org/2000/svg';
-    var svg = document.createElementNS(ns, 'svg');
-    svg.setAttribute('viewBox', '0 0 24 24');
-    svg.setAttribute('aria-hidden', 'true');
-    var ring = document.createElementNS(ns, 'path');
-    ring.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18');
-    var half = document.createElementNS(ns, 'path');
-    half.setAttribute('d', 'M12 3v18a9 9 0 0 0 0-18z');
-    half.setAttribute('fill', 'currentColor');
-    svg.appendChild(ring);
-    svg.appendChild(half);
-    return svg;
+    return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18', 'M12 3v18a9 9 0 0 0 0-18z');
   }
 
   // The toggle types the program's key c, as the keyboard does; it shows the mode of the
