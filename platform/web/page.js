@@ -582,10 +582,10 @@ var optikPage = (function () {
   // --- called by the backend ----------------------------------------------------------------
 
   // The print is always in the contrast mode: drawn now, as the browser lays the print out
-  // right after this event; afterwards the mode as it was.
+  // right after this event; afterwards the mode as it was. After the end the last picture.
   function beforePrint() {
-    if (!opened || ended || !frames) return;
-    printed.restore = !Module._optik_contrast();
+    if (!opened || !frames) return;
+    printed.restore = !ended && !Module._optik_contrast();
     if (printed.restore) Module._optik_frame_in(1);
     var w = pageCanvas.width;
     printed.canvas.getContext('2d', {alpha: false}).drawImage(pageCanvas, 0, 0, w, benchRows, 0, 0, w, benchRows);

@@ -671,6 +671,24 @@ describe('printing', () => {
   }
 });
 
+describe('printing after the end', () => {
+  test('after "Ende" the print still has the last bench, in the mode it was shown in', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    await page.keyboard.press('e');
+    await page.waitForSelector('.optik-ending', {timeout: h.patience});
+    await page.emulateMediaType('print');
+    const rgba = await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      const picture = document.querySelector('.optik-print');
+      return Array.from(picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data);
+    });
+    const bench = {width: 800, height: 300, rgb: reference.first.rgb.subarray(0, 800 * 300 * 3)};
+    assert.equal(h.difference(h.fromRgba(800, 300, rgba), bench), 'equal');
+  });
+});
+
 // --- the page's own controls' focus outline ------------------------------------------------------
 
 // Relative luminance of an sRGB pixel and the contrast ratio of two.
