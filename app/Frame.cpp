@@ -63,6 +63,8 @@ void composeFrame()
 
 void chooseContrast(bool on) { appearance.contrast = on; }
 
+bool contrastChosen() { return appearance.contrast; }
+
 void startProgram()
 {
     openSurface(800, 600, 32, 4);

@@ -14,6 +14,8 @@ void composeFrame();
 bool benchGrabbableAt(int x, int y);
 // The contrast mode on or off (off unless chosen), for the frames from the next on.
 void chooseContrast(bool on);
+// Whether the frames are drawn in the contrast mode (chosen or toggled by its key).
+bool contrastChosen();
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

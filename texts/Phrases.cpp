@@ -127,6 +127,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, ""},
     {"page.language", "Sprache",
         0, 1, "The language menu's name."},
+    {"page.contrast", "Kontrast",
+        0, 1, "The page's toggle beside the language menu: the contrast mode (thick, dark rays and labels) on and off."},
     {"page.ended", "Programm beendet",
         0, 1, "Shown in the browser after Ende."},
     {"page.restart", "Neu starten",

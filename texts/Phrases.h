@@ -70,6 +70,7 @@ enum class Phrase : int {
     fullscreenEnter,
     fullscreenLeave,
     languageMenu,
+    contrastToggle,
     endedTitle,
     endedRestart,
     failedTitle,

@@ -311,6 +311,19 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
+// Whether the frames are drawn in the contrast mode (the page's toggle shows it pressed).
+EMSCRIPTEN_KEEPALIVE int optik_contrast() { return contrastChosen() ? 1 : 0; }
+
+// Draws and shows the current frame at once, in the contrast mode or not, and keeps that mode
+// for the frames after it: the browser lays out a print right after its beforeprint event,
+// before the program's own next frame could come.
+EMSCRIPTEN_KEEPALIVE void optik_frame_in(int contrast)
+{
+    if (!current) return;
+    chooseContrast(contrast != 0);
+    composeFrame();
+}
+
 // The layout for a viewport of viewW x viewH device pixels, as eleven numbers: the picture's
 // x, y, width, height and whole multiple, whether the control shows, its x and y, the
 // multiple to enlarge the page to before reducing it to the picture, whether the picture is

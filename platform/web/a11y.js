@@ -63,6 +63,18 @@ var optikA11y = (function () {
     return section;
   }
 
+  // On paper each task's item ("a) ...", with the lines that go on from it) is followed by room
+  // to write: its last line is marked. A line with a colon that is no item is a task's heading.
+  function markAnswerRoom(section) {
+    var last = null;
+    Array.prototype.forEach.call(section.querySelectorAll('p'), function (line) {
+      var item = /^[a-z]\)/.test(line.textContent);
+      if ((item || line.textContent.indexOf(':') >= 0) && last) last.classList.add('optik-room');
+      last = item || (last && !/:/.test(line.textContent)) ? line : null;
+    });
+    if (last) last.classList.add('optik-room');
+  }
+
   function controlBox(control) {
     var at = Module._optik_control_box(control) >> 2;
     var box = HEAP32.subarray(at, at + 4);
@@ -193,8 +205,10 @@ var optikA11y = (function () {
     application.setAttribute('aria-label', canvas.getAttribute('aria-label') || '');
     main.appendChild(application);
     application.appendChild(canvas);
-    var printed = document.querySelector('.optik-print');
-    if (printed) main.appendChild(printed);
+    ['.optik-print', '.optik-print-values'].forEach(function (selector) {
+      var printed = document.querySelector(selector);
+      if (printed) main.appendChild(printed);
+    });
     layer = element('div', 'optik-controls');
     for (var position = 0; position < 9; ++position) addButton(Module._optik_tab_control(position));
     layer.addEventListener('focusout', function (e) {
@@ -206,6 +220,8 @@ var optikA11y = (function () {
     if (fullscreen) main.appendChild(fullscreen);
     var languageMenu = document.querySelector('.optik-language');
     if (languageMenu) main.appendChild(languageMenu);
+    var contrast = document.querySelector('.optik-contrast');
+    if (contrast) main.appendChild(contrast);
     status = element('div', 'optik-hidden');
     status.id = 'optik-status';
     status.setAttribute('role', 'status');
@@ -222,6 +238,7 @@ var optikA11y = (function () {
     main.appendChild(described);
     var worksheet = textSection(say('page.worksheet'), 1);
     worksheet.classList.add('optik-print-text');
+    markAnswerRoom(worksheet);
     main.appendChild(worksheet);
     main.appendChild(textSection(say('control.info'), 2));
     follow(canvas);

@@ -33,6 +33,12 @@ var optikPage = (function () {
        afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
+  var contrast = null;     // the contrast mode's toggle beside it
+  // What a printer gets (page.css): the bench above the panel's group captions (which start at
+  // page row 300, furniture/Panel.cpp), so without the panel's buttons and the worksheet's
+  // pixels; under it the current values; the worksheet as text follows (a11y.js).
+  var benchRows = 300;
+  var printed = {canvas: null, values: null, restore: false};
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -53,18 +59,25 @@ var optikPage = (function () {
     return document.fullscreenElement || document.webkitFullscreenElement || null;
   }
 
-  // The four corners of a frame: "enter fullscreen", or pointing inwards to leave it.
-  function controlIcon(leave) {
+  // A corner control's icon on a 24 x 24 grid: stroked paths, and those given filled.
+  function icon(stroked, filled) {
     var ns = 'http://www.w3.org/2000/svg';
     var svg = document.createElementNS(ns, 'svg');
     svg.setAttribute('viewBox', '0 0 24 24');
     svg.setAttribute('aria-hidden', 'true');
-    var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', leave
-      ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5'
-      : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5');
-    svg.appendChild(path);
+    [stroked, filled].forEach(function (d, k) {
+      if (!d) return;
+      var path = document.createElementNS(ns, 'path');
+      path.setAttribute('d', d);
+      if (k) path.setAttribute('fill', 'currentColor');
+      svg.appendChild(path);
+    });
     return svg;
+  }
+
+  // The four corners of a frame: "enter fullscreen", or pointing inwards to leave it.
+  function controlIcon(leave) {
+    return icon(leave ? 'M9 4v5H4M15 4v5h5M9 20v-5H4M15 20v-5h5' : 'M4 9V4h5M20 9V4h-5M4 15v5h5M20 15v5h-5');
   }
 
   function updateControl() {
@@ -96,7 +109,7 @@ var optikPage = (function () {
   // lower half stay clear of it, so that work on them never uncovers it.
   // The language menu's button beside it follows the same rules, together with it.
   function cornerControls() {
-    return menu ? [control, menu.button] : [control];
+    return [control].concat(menu ? [menu.button] : [], contrast ? [contrast] : []);
   }
 
   function anyOver() {
@@ -219,16 +232,24 @@ var optikPage = (function () {
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
     control.classList.toggle('optik-over', !control.hidden && !!v[10]);
+    // The language menu and the contrast toggle follow the fullscreen control in a row
+    // leftwards, or downwards in the room right of the picture; without fullscreen the first
+    // of them takes its place.
+    var m = Math.round(marginCss * r);
+    var besideRight = v[6] >= v[0] + v[2];
+    var slot = offered ? 1 : 0;
+    var nextCorner = function (shown) {
+      shown.hidden = !v[5];
+      placeCorner(shown, v, besideRight ? v[6] : v[6] - slot * (side + m),
+                  besideRight ? v[7] + slot * (side + m) : v[7], side, r);
+      slot += 1;
+    };
     if (menu) {
-      var m = Math.round(marginCss * r);
-      var besideRight = v[6] >= v[0] + v[2];  // in the room right of the picture: below
-      var menuX = !offered ? v[6] : besideRight ? v[6] : v[6] - side - m;
-      var menuY = !offered || !besideRight ? v[7] : v[7] + side + m;
-      menu.button.hidden = !v[5];
-      placeCorner(menu.button, v, menuX, menuY, side, r);
+      nextCorner(menu.button);
       if (menu.button.hidden) closeMenu(false);
       else placeList();
     }
+    nextCorner(contrast);
     if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
@@ -351,14 +372,7 @@ var optikPage = (function () {
 
   // A globe: the menu of the page's languages.
   function menuIcon() {
-    var ns = 'http://www.w3.org/2000/svg';
-    var svg = document.createElementNS(ns, 'svg');
-    svg.setAttribute('viewBox', '0 0 24 24');
-    svg.setAttribute('aria-hidden', 'true');
-    var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
-    svg.appendChild(path);
-    return svg;
+    return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
   }
 
   // The menu's name in the page's language and in English, so that a pupil who cannot read
@@ -491,6 +505,36 @@ var optikPage = (function () {
     location.replace(location.pathname + '?' + search.join('&') + location.hash);
   }
 
+  // A circle half filled: the picture's contrast.
+  function contrastIcon() {
+    return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18', 'M12 3v18a9 9 0 0 0 0-18z');
+  }
+
+  // The toggle types the program's key c, as the keyboard does; it shows the mode of the
+  // frame last shown (updateContrast), however the mode changed.
+  function buildContrast() {
+    contrast = element('button', 'optik-contrast');
+    contrast.type = 'button';
+    contrast.hidden = true;
+    contrast.classList.add('optik-resting');
+    contrast.setAttribute('aria-label', say('page.contrast'));
+    contrast.title = say('page.contrast');
+    contrast.setAttribute('aria-pressed', 'false');
+    contrast.appendChild(contrastIcon());
+    contrast.addEventListener('click', function () {
+      if (!opened || ended || !Module._optik_key_text(99, 0)) return;
+      wake();
+    });
+    contrast.addEventListener('focus', reveal);
+    contrast.addEventListener('blur', function () { reveal(); });
+    document.body.appendChild(contrast);
+  }
+
+  function updateContrast() {
+    var on = Module._optik_contrast() ? 'true' : 'false';
+    if (contrast.getAttribute('aria-pressed') !== on) contrast.setAttribute('aria-pressed', on);
+  }
+
   function build() {
     canvas = element('canvas', 'optik-picture');
     canvas.setAttribute('role', 'img');
@@ -506,6 +550,7 @@ var optikPage = (function () {
     document.body.appendChild(canvas);
     document.body.appendChild(control);
     buildMenu();
+    buildContrast();
   }
 
   function listen() {
@@ -529,10 +574,29 @@ var optikPage = (function () {
       layout();
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('beforeprint', beforePrint);
+    window.addEventListener('afterprint', afterPrint);
     watchRatio();
   }
 
   // --- called by the backend ----------------------------------------------------------------
+
+  // The print is always in the contrast mode: drawn now, as the browser lays the print out
+  // right after this event; afterwards the mode as it was. After the end the last picture.
+  function beforePrint() {
+    if (!opened || !frames) return;
+    printed.restore = !ended && !Module._optik_contrast();
+    if (printed.restore) Module._optik_frame_in(1);
+    var w = pageCanvas.width;
+    printed.canvas.getContext('2d', {alpha: false}).drawImage(pageCanvas, 0, 0, w, benchRows, 0, 0, w, benchRows);
+    printed.values.textContent = UTF8ToString(Module._optik_status());
+  }
+
+  function afterPrint() {
+    if (!printed.restore) return;
+    printed.restore = false;
+    if (!ended) Module._optik_frame_in(0);
+  }
 
   page.open = function (width, height, title) {
     if (!canvas) build();
@@ -541,10 +605,14 @@ var optikPage = (function () {
     pageContext = pageCanvas.getContext('2d', {alpha: false});
     if (!context || !pageContext) return false;
     page.pageCanvas = pageCanvas;
-    // The page 1:1 is also what a printer gets (page.css), sharp and without the bars.
-    pageCanvas.className = 'optik-print';
-    pageCanvas.setAttribute('aria-hidden', 'true');
-    canvas.parentNode.insertBefore(pageCanvas, canvas.nextSibling);
+    // Printed 1:1, sharp and without the bars.
+    printed.canvas = surface(width, Math.min(benchRows, height));
+    printed.canvas.className = 'optik-print';
+    printed.canvas.setAttribute('aria-hidden', 'true');
+    printed.values = element('p', 'optik-print-values');
+    printed.values.setAttribute('aria-hidden', 'true');
+    canvas.parentNode.insertBefore(printed.values, canvas.nextSibling);
+    canvas.parentNode.insertBefore(printed.canvas, printed.values);
     if (title) document.title = title;
     if (!opened) listen();
     opened = true;
@@ -570,6 +638,7 @@ var optikPage = (function () {
     page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
+    updateContrast();
     if (frames === 1) {
       if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
@@ -591,6 +660,7 @@ var optikPage = (function () {
     ended = true;
     page.waiting = null;
     control.hidden = true;
+    contrast.hidden = true;
     if (menu) {
       closeMenu(false);
       menu.button.hidden = true;

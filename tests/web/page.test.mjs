@@ -565,44 +565,190 @@ describe('contrast', () => {
   }
 });
 
+// The frame the page shows, 1:1, and the toggle's state.
+const shownFrame = (page) => page.evaluate(() => ({
+  rgba: Array.from(optikPage.pageCanvas.getContext('2d').getImageData(0, 0, 800, 600).data),
+  pressed: document.querySelector('.optik-contrast').getAttribute('aria-pressed'),
+}));
+
+describe('the contrast toggle', () => {
+  test('beside the language menu, "Kontrast" turns the contrast mode on and off as the key c does', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    const toggle = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect();
+      const shown = document.querySelector('.optik-contrast');
+      return {name: shown.getAttribute('aria-label'), pressed: shown.getAttribute('aria-pressed'),
+              besideMenu: Math.abs(box(shown).top - box(document.querySelector('.optik-language-button')).top) < 1 &&
+                          box(shown).right < box(document.querySelector('.optik-language-button')).left};
+    });
+    assert.deepEqual(toggle, {name: 'Kontrast', pressed: 'false', besideMenu: true});
+    let before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+    await page.focus('.optik-contrast');
+    for (const [pressed, expected] of [['true', reference['key-c']], ['false', reference.first]]) {
+      await page.keyboard.press('Enter');
+      await waitForFrames(page, before + 1);
+      await page.waitForFunction((p) => document.querySelector('.optik-contrast').getAttribute('aria-pressed') === p,
+                                 {timeout: h.patience}, pressed);
+      const shown = await shownFrame(page);
+      assert.equal(h.difference(h.fromRgba(800, 600, shown.rgba), expected), 'equal', `pressed ${pressed}`);
+      before = +(await page.evaluate(() => document.querySelector('canvas').dataset.frames));
+    }
+    // The key c itself: the toggle follows the mode.
+    await page.keyboard.press('c');
+    await page.waitForFunction(() => document.querySelector('.optik-contrast').getAttribute('aria-pressed') === 'true',
+                               {timeout: h.patience});
+    assert.equal(h.difference(h.fromRgba(800, 600, (await shownFrame(page)).rgba), reference['key-c']), 'equal');
+  });
+});
+
 describe('printing', () => {
-  for (const landscape of [false, true]) {
-    test(`on A4 ${landscape ? 'landscape' : 'portrait'}: one sheet with the whole picture and the worksheet as text`, async (t) => {
+  for (const [landscape, contrastBefore] of [[false, false], [true, false], [false, true]]) {
+    test(`on A4 ${landscape ? 'landscape' : 'portrait'}${contrastBefore ? ', in the contrast mode already' : ''}: one sheet, the bench in the contrast mode, the values, the worksheet as text`, async (t) => {
       const page = await newPage(t, {width: 1366, height: 768});
       await page.goto(`file://${h.dist}/optikbank.html`);
       await waitForFrames(page);
-      await page.keyboard.press('g');
-      await waitForFrames(page, 2);
+      if (contrastBefore) {
+        await page.keyboard.press('c');
+        await waitForFrames(page, 2);
+      }
+      const shown = await shownFrame(page);
+      await page.evaluate(() => {
+        window.printEvents = [];
+        for (const type of ['beforeprint', 'afterprint']) addEventListener(type, () => printEvents.push(type));
+      });
       const pdf = Buffer.from(await page.pdf({format: 'A4', landscape, printBackground: true}));
+      assert.deepEqual(await page.evaluate(() => printEvents), ['beforeprint', 'afterprint'], 'the print is announced');
       const sheets = pdf.toString('latin1').match(/\/Type\s*\/Page(?!s)/g) ?? [];
       assert.equal(sheets.length, 1, 'one sheet');
-      // The picture goes into the PDF as the 800 x 600 page itself, not the window's canvas.
+      // The picture goes into the PDF as the bench's rows of the page, not the window's canvas.
       const images = [...pdf.toString('latin1').matchAll(/\/Subtype\s*\/Image[^]*?\/Width (\d+)[^]*?\/Height (\d+)/g)]
         .map((m) => `${m[1]} x ${m[2]}`);
-      assert.deepEqual(images, ['800 x 600'], 'one image: the page');
+      assert.deepEqual(images, ['800 x 300'], 'one image: the bench');
+      // After the print the picture is in the mode it was in before.
+      const after = await shownFrame(page);
+      assert.equal(after.pressed, contrastBefore ? 'true' : 'false');
+      assert.equal(h.difference(h.fromRgba(800, 600, after.rgba), h.fromRgba(800, 600, shown.rgba)), 'equal', 'the mode as before');
       // The printed layout on the sheet's content box (A4 less 12 mm margins), in CSS pixels.
       const mm = 96 / 25.4;
       const [sheetW, sheetH] = landscape ? [297, 210] : [210, 297];
       await page.setViewport({width: Math.floor((sheetW - 24) * mm), height: Math.floor((sheetH - 24) * mm)});
       await page.emulateMediaType('print');
+      await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
       const printed = await page.evaluate(() => {
         const box = (e) => { const r = e.getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height}; };
         const shown = (selector) => Array.from(document.querySelectorAll(selector)).some((e) => getComputedStyle(e).display !== 'none');
         const sheet = document.querySelector('.optik-print-text');
-        return {picture: box(document.querySelector('.optik-print')), text: box(sheet), words: sheet.textContent,
-                bars: shown('canvas.optik-picture'), control: shown('.optik-fullscreen'), background: getComputedStyle(document.body).backgroundColor,
-                rgba: Array.from(document.querySelector('.optik-print').getContext('2d').getImageData(0, 0, 800, 600).data)};
+        const values = document.querySelector('.optik-print-values');
+        const picture = document.querySelector('.optik-print');
+        return {picture: box(picture), text: box(sheet), words: sheet.textContent, values: box(values), said: values.textContent,
+                rooms: document.querySelectorAll('.optik-print-text p.optik-room').length,
+                bars: shown('canvas.optik-picture'), control: shown('.optik-fullscreen, .optik-language, .optik-contrast'),
+                background: getComputedStyle(document.body).backgroundColor,
+                rgba: Array.from(picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data)};
       });
+      await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
       const viewH = Math.floor((sheetH - 24) * mm);
       assert.equal(printed.bars, false, 'the window\'s canvas with its bars is not printed');
       assert.equal(printed.control, false);
       assert.equal(printed.background, 'rgb(255, 255, 255)');
-      assert.ok(Math.abs(printed.picture.width / printed.picture.height - 4 / 3) < 0.01, 'the whole picture, 4:3');
+      assert.ok(Math.abs(printed.picture.width / printed.picture.height - 8 / 3) < 0.01, 'the bench, 8:3');
       assert.ok(printed.picture.width > 400, `the picture ${printed.picture.width} wide`);
-      assert.ok(printed.text.top >= printed.picture.bottom && printed.text.bottom <= viewH,
-                `the worksheet below the picture, on the sheet (${printed.text.bottom} of ${viewH})`);
+      assert.ok(printed.values.top >= printed.picture.bottom && printed.text.top >= printed.values.bottom &&
+                printed.text.bottom <= viewH, `values and worksheet below the picture, on the sheet (${printed.text.bottom} of ${viewH})`);
+      assert.equal(printed.said, 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm, Brennweite f 30 mm');
       assert.match(printed.words, /Aufgabe 1:/);
-      assert.equal(h.difference(h.fromRgba(800, 600, printed.rgba), reference['key-g']), 'equal', 'the picture as last shown');
+      assert.equal(printed.rooms, 9, 'room after each of the nine items');
+      // The bench in the contrast mode, cut above the panel's captions: no button is printed.
+      const bench = (whole) => ({width: 800, height: 300, rgb: whole.rgb.subarray(0, 800 * 300 * 3)});
+      assert.equal(h.difference(h.fromRgba(800, 300, printed.rgba), bench(reference['key-c'])), 'equal', 'the contrast bench');
+      assert.notEqual(h.difference(h.fromRgba(800, 300, printed.rgba), bench(reference.first)), 'equal');
+      // Its screenshot as printed: the bench and the values, nothing of the panel.
+      const sheet = h.readPng(await page.screenshot({type: 'png'}));
+      t.diagnostic(`sheet ${sheet.width} x ${sheet.height}`);
     });
+  }
+});
+
+describe('printing after the end', () => {
+  test('after "Ende" the print still has the last bench, in the mode it was shown in', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    await page.keyboard.press('e');
+    await page.waitForSelector('.optik-ending', {timeout: h.patience});
+    await page.emulateMediaType('print');
+    const rgba = await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      const picture = document.querySelector('.optik-print');
+      return Array.from(picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data);
+    });
+    const bench = {width: 800, height: 300, rgb: reference.first.rgb.subarray(0, 800 * 300 * 3)};
+    assert.equal(h.difference(h.fromRgba(800, 300, rgba), bench), 'equal');
+  });
+});
+
+// --- the page's own controls' focus outline ------------------------------------------------------
+
+// Relative luminance of an sRGB pixel and the contrast ratio of two.
+const luminance = (p) => {
+  const lin = (v) => { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+};
+const contrastRatio = (a, b) => {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+};
+const pixelAt = (shot, x, y) => Array.from(shot.rgb.subarray((y * shot.width + x) * 3, (y * shot.width + x) * 3 + 3));
+
+// Along rays out of the control's border every 2 pixels, the best contrast of the outline's
+// pixels (6 pixels out) against what lies behind each of them; the worst ray.
+function worstOutline(focused, behind, box) {
+  let worst = Infinity;
+  const rays = [];
+  for (let x = box.left; x < box.right; x += 2) rays.push([x, box.top - 1, 0, -1], [x, box.bottom, 0, 1]);
+  for (let y = box.top; y < box.bottom; y += 2) rays.push([box.left - 1, y, -1, 0], [box.right, y, 1, 0]);
+  for (const [x0, y0, dx, dy] of rays) {
+    let best = 0;
+    for (let k = 0; k < 6; ++k) {
+      const x = x0 + dx * k, y = y0 + dy * k;
+      if (x < 0 || y < 0 || x >= focused.width || y >= focused.height) continue;
+      best = Math.max(best, contrastRatio(pixelAt(focused, x, y), pixelAt(behind, x, y)));
+    }
+    if (best > 0) worst = Math.min(worst, best);
+  }
+  return worst;
+}
+
+describe('focus outline', () => {
+  // At 800 x 600 the controls lie over the picture's light bench; at 1366 x 768 beside it, on
+  // the dark letterbox.
+  for (const [width, height] of [[800, 600], [1366, 768]]) {
+    for (const selector of ['.optik-fullscreen', '.optik-language-button', '.optik-contrast']) {
+      test(`${selector} at ${width} x ${height}: at least 3:1 against what lies behind it`, async (t) => {
+        const page = await newPage(t, {width, height});
+        await page.goto(`file://${h.dist}/optikbank.html`);
+        await waitForFrames(page);
+        const controls = '.optik-fullscreen, .optik-language-button, .optik-contrast';
+        await page.evaluate((all) => document.querySelectorAll(all).forEach((e) => { e.style.visibility = 'hidden'; }), controls);
+        const behind = h.readPng(await page.screenshot({type: 'png'}));
+        await page.evaluate((all) => document.querySelectorAll(all).forEach((e) => { e.style.visibility = ''; }), controls);
+        await page.focus('button[aria-label="Ende"]');
+        for (let k = 0; k < 12 && !(await page.evaluate((s) => document.activeElement.matches(s), selector)); ++k)
+          await page.keyboard.press('Tab');
+        assert.ok(await page.evaluate((s) => document.activeElement.matches(s + ':focus-visible'), selector), 'reached by Tab');
+        await page.waitForFunction((s) => getComputedStyle(document.querySelector(s)).opacity === '1',
+                                   {timeout: h.patience}, selector);
+        const box = await page.evaluate((s) => {
+          const r = document.querySelector(s).getBoundingClientRect();
+          return {left: Math.round(r.left), top: Math.round(r.top), right: Math.round(r.right), bottom: Math.round(r.bottom)};
+        }, selector);
+        const focused = h.readPng(await page.screenshot({type: 'png'}));
+        const worst = worstOutline(focused, behind, box);
+        t.diagnostic(`worst ${worst.toFixed(2)}:1`);
+        assert.ok(worst >= 3, `the outline stands ${worst.toFixed(2)}:1 against what lies behind it`);
+      });
+    }
   }
 });
