@@ -141,6 +141,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, ""},
     {"page.language", "Sprache",
         0, 1, "The language menu's name."},
+    {"page.help", "Hilfe (F1)",
+        0, 1, "Browser page: the control beside the language menu that shows the help card with the keys, as the key F1 does."},
     {"page.ended", "Programm beendet",
         0, 1, "Shown in the browser after Ende."},
     {"page.restart", "Neu starten",

@@ -72,6 +72,7 @@ enum class Phrase : int {
     fullscreenEnter,
     fullscreenLeave,
     languageMenu,
+    helpControl,
     endedTitle,
     endedRestart,
     failedTitle,

@@ -33,6 +33,7 @@ var optikPage = (function () {
        afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
+  var help = null;         // the help control beside it
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -96,7 +97,8 @@ var optikPage = (function () {
   // lower half stay clear of it, so that work on them never uncovers it.
   // The language menu's button beside it follows the same rules, together with it.
   function cornerControls() {
-    return menu ? [control, menu.button] : [control];
+    var shown = menu ? [control, menu.button] : [control];
+    return help ? shown.concat([help]) : shown;
   }
 
   function anyOver() {
@@ -229,6 +231,7 @@ var optikPage = (function () {
       if (menu.button.hidden) closeMenu(false);
       else placeList();
     }
+    if (help) placeHelp(v, side, Math.round(marginCss * r), offered, r);
     if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
@@ -297,16 +300,20 @@ var optikPage = (function () {
     if (characters.length === 1) {
       used = Module._optik_key_text(characters[0].codePointAt(0), e.repeat ? 1 : 0);
     } else {
-      if (!codeName) codeName = Module._optik_key_code_name();
-      var code = (e.code || '').slice(0, 31);
-      for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
-      HEAPU8[codeName + code.length] = 0;
-      used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0,
-                                    e.repeat ? 1 : 0);
+      used = keyOfCode(e.code || '', e.getModifierState && e.getModifierState('NumLock'), e.repeat);
     }
     if (!used) return;
     e.preventDefault();
     wake();
+  }
+
+  // A key that types no text, by its UI Events code name; true when the program takes it.
+  function keyOfCode(name, numLock, repeat) {
+    if (!codeName) codeName = Module._optik_key_code_name();
+    var code = name.slice(0, 31);
+    for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
+    HEAPU8[codeName + code.length] = 0;
+    return Module._optik_key_code(numLock ? 1 : 0, repeat ? 1 : 0);
   }
 
   var pointerKinds = {mouse: 0, touch: 1, pen: 2};
@@ -345,6 +352,51 @@ var optikPage = (function () {
     try {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     } catch (e) {}
+  }
+
+  // --- the help control ----------------------------------------------------------------------
+
+  // A question mark in a circle.
+  function helpIcon() {
+    var ns = 'http://www.w3.org/2000/svg';
+    var svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('aria-hidden', 'true');
+    var path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 1-1 1.7v.5M12 17v.5');
+    svg.appendChild(path);
+    return svg;
+  }
+
+  // Shows the program's help card, as F1 does; the card's text is said as the program tells it.
+  function buildHelp() {
+    help = element('button', 'optik-help');
+    help.type = 'button';
+    help.hidden = true;
+    help.classList.add('optik-resting');
+    help.setAttribute('aria-label', say('page.help'));
+    help.title = say('page.help');
+    help.setAttribute('aria-keyshortcuts', 'F1');
+    help.appendChild(helpIcon());
+    help.addEventListener('click', function () {
+      if (!opened || ended) return;
+      if (keyOfCode('F1', false, false)) wake();
+    });
+    help.addEventListener('focus', reveal);
+    help.addEventListener('blur', function () { reveal(); });
+    document.body.appendChild(help);
+  }
+
+  // Beside the language menu, one place further from the corner than it: left of it, or below
+  // it where the corner's controls stand in the room right of the picture.
+  function placeHelp(v, side, m, offered, r) {
+    var besideRight = v[6] >= v[0] + v[2];
+    var x = !offered || besideRight ? v[6] : v[6] - side - m;
+    var y = !offered || !besideRight ? v[7] : v[7] + side + m;
+    if (menu && besideRight) y += side + m;
+    else if (menu) x -= side + m;
+    help.hidden = !v[5];
+    placeCorner(help, v, x, y, side, r);
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -506,6 +558,7 @@ var optikPage = (function () {
     document.body.appendChild(canvas);
     document.body.appendChild(control);
     buildMenu();
+    buildHelp();
   }
 
   function listen() {
