@@ -358,14 +358,7 @@ var optikPage = (function () {
 
   // A question mark in a circle.
   function helpIcon() {
-    var ns = 'http://www.w3.org/2000/svg';
-    var svg = document.createElementNS(ns, 'svg');
-    svg.setAttribute('viewBox', '0 0 24 24');
-    svg.setAttribute('aria-hidden', 'true');
-    var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 1-1 1.7v.5M12 17v.5');
-    svg.appendChild(path);
-    return svg;
+    return strokedIcon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 1-1 1.7v.5M12 17v.5');
   }
 
   // Shows the program's help card, as F1 does; the card's text is said as the program tells it.
@@ -401,16 +394,21 @@ var optikPage = (function () {
 
   // --- the language menu ---------------------------------------------------------------------
 
-  // A globe: the menu of the page's languages.
-  function menuIcon() {
+  // One stroked path on the controls' 24 x 24 grid, hidden from screen readers.
+  function strokedIcon(d) {
     var ns = 'http://www.w3.org/2000/svg';
     var svg = document.createElementNS(ns, 'svg');
     svg.setAttribute('viewBox', '0 0 24 24');
     svg.setAttribute('aria-hidden', 'true');
     var path = document.createElementNS(ns, 'path');
-    path.setAttribute('d', 'M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
+    path.setAttribute('d', d);
     svg.appendChild(path);
     return svg;
+  }
+
+  // A globe: the menu of the page's languages.
+  function menuIcon() {
+    return strokedIcon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M3 12h18M12 3c-3 3-3 15 0 18M12 3c3 3 3 15 0 18');
   }
 
   // The menu's name in the page's language and in English, so that a pupil who cannot read

@@ -518,12 +518,13 @@ describe('keys as a quick pupil presses them', () => {
 
 describe('the help card', () => {
   // The card's fill and frame, where the picture stands 1:1 at the page's top left.
-  const cardShown = (page) => page.evaluate(() => {
+  function cardOnCanvas() {
     const context = document.querySelector('canvas').getContext('2d');
     const fill = context.getImageData(45, 45, 1, 1).data;
     const frame = context.getImageData(40, 40, 1, 1).data;
     return fill[0] === 0xFF && fill[1] === 0xFF && fill[2] === 0xAA && frame[0] === 0 && frame[1] === 0 && frame[2] === 0xFF;
-  });
+  }
+  const cardShown = (page) => page.evaluate(cardOnCanvas);
 
   async function expectCardSaid(page) {
     await page.waitForFunction(() => window.said.some((s) => s.text.startsWith('Hilfe: Tasten und Maus r, l:')),
@@ -541,11 +542,7 @@ describe('the help card', () => {
     const base = {windowsVirtualKeyCode: 112, code: 'F1', key: 'F1'};
     await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
     await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
-    await page.waitForFunction(() => {
-      const pixel = document.querySelector('canvas').getContext('2d').getImageData(45, 45, 1, 1).data;
-      return pixel[0] === 0xFF && pixel[1] === 0xFF && pixel[2] === 0xAA;
-    }, {timeout: h.patience});
-    assert.ok(await cardShown(page));
+    await page.waitForFunction(cardOnCanvas, {timeout: h.patience});
     await expectCardSaid(page);
     const before = await frames(page);
     await page.keyboard.press('x');
@@ -576,11 +573,7 @@ describe('the help card', () => {
     assert.equal(placed.width, 40);
     if (placed.gap !== null) assert.ok(placed.gap > 0 && placed.gap <= placed.side + 6, `beside the menu: ${placed.gap}`);
     await page.$eval('button.optik-help', (b) => b.click());
-    await page.waitForFunction(() => {
-      const pixel = document.querySelector('canvas').getContext('2d').getImageData(45, 45, 1, 1).data;
-      return pixel[0] === 0xFF && pixel[1] === 0xFF && pixel[2] === 0xAA;
-    }, {timeout: h.patience});
-    assert.ok(await cardShown(page));
+    await page.waitForFunction(cardOnCanvas, {timeout: h.patience});
     await expectCardSaid(page);
   });
 });
