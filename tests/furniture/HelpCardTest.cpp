@@ -9,6 +9,7 @@
 #include "records/BenchState.h"
 #include "tests/furniture/PageModel.h"
 #include "tests/support/HeadlessSurface.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -110,6 +111,38 @@ TEST_F(HelpCardTest, TheNextFrameRemovesIt)
     composeFrame();
 
     frame.expectMatches(displayPage);
+}
+
+// In every language each line stays inside the frame, two cells clear of either side: the
+// pixels outside the frame and the margins keep the page's colour and the fill.
+TEST_F(HelpCardTest, EveryLanguageKeepsItsLinesInsideTheFrame)
+{
+    constexpr std::uint32_t page = 0xFF123456;
+    for (const LanguageFacts& facts : languages) {
+        SCOPED_TRACE(static_cast<int>(facts.language));
+        chooseLanguage(facts.language);
+        setPages(displayPage, displayPage);
+        paintPage(page);
+        backend.typeKey("x", backend.milliseconds() + 100);
+        showHelpCard();
+        EXPECT_EQ(readKey(), "x");
+        int outside = 0, inMargin = 0, ink = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const std::uint32_t pixel = pagePixel(displayPage, x, y);
+                const bool inFrame = x >= 40 && x <= 760 && y >= 40 && y <= 344;
+                if (!inFrame) outside += pixel != page;
+                else if (x > 40 && x < 760 && y > 40 && y < 344 && pixel == blue) {
+                    ++ink;
+                    inMargin += x < 56 || x >= 744;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(inMargin, 0);
+        EXPECT_GT(ink, 1000);
+    }
+    chooseLanguage(Language::de);
 }
 
 }  // namespace
