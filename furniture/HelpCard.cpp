@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "furniture/ShownLines.h"
 #include "records/BenchState.h"
