@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bench/AnnotationMarks.h"
+#include "furniture/HelpCard.h"
 #include "furniture/InfoCard.h"
 #include "furniture/Worksheet.h"
 #include "records/BenchState.h"
@@ -135,6 +136,7 @@ std::string screenText(ScreenText which)
         for (const TextLine& line : infoCardCredit()) appendLines(text, spokenCredit(utf8FromCp437(line.text)));
         return text;
     }
+    case ScreenText::helpCard: return linesOf(helpCardPhrases());
     }
     return {};
 }

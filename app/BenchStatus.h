@@ -23,7 +23,7 @@ std::string spokenNumber(const std::string& number);
 // empty for an index outside the panel layout table.
 std::string controlName(int control);
 
-enum class ScreenText { heading, worksheet, infoCard };
+enum class ScreenText { heading, worksheet, infoCard, helpCard };
 // The lines of one fixed text, each ended by a line feed, blanks at either end dropped.
 std::string screenText(ScreenText which);
 

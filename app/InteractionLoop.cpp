@@ -13,6 +13,7 @@
 #include "app/KeyboardRoute.h"
 #include "app/Notices.h"
 #include "app/PanelHit.h"
+#include "furniture/HelpCard.h"
 #include "furniture/InfoCard.h"
 #include "records/Appearance.h"
 #include "records/BenchState.h"
@@ -46,7 +47,7 @@ struct KeyCommand {
 
 // Compared whole and byte by byte, in this order; at most one matches. Every other key
 // string changes nothing and only causes a new frame.
-constexpr std::array<KeyCommand, 5> keyCommands{{
+constexpr std::array<KeyCommand, 7> keyCommands{{
     // Holds exactly while the object stands more than three focal lengths from the lens.
     {"r", [] { return bench.objectX < bench.lensX - 2.0 * bench.imageDistance; },
      [] { bench.objectX += 2; }},
@@ -55,6 +56,9 @@ constexpr std::array<KeyCommand, 5> keyCommands{{
     {"k", [] { return bench.objectHeight > 0; }, [] { bench.objectHeight -= 1; }},
     // The contrast mode on and off; the frame this key causes shows it.
     {"c", [] { return true; }, [] { appearance.contrast = !appearance.contrast; }},
+    // The help card, said as it opens; F1 is 0xFF and its scan code 59.
+    {"?", [] { return true; }, [] { tellHelpCard(); showHelpCard(); }},
+    {"\xFF;", [] { return true; }, [] { tellHelpCard(); showHelpCard(); }},
 }};
 
 struct PanelCommand {

@@ -43,13 +43,10 @@ constexpr std::array<KeyRefusal, 4> keyRefusals{{
     {"k", Phrase::refusedSizeDown},
 }};
 
-}  // namespace
-
-Notice lastNotice() { return newest; }
-
-void tellInfoCard()
+// A card's lines as one notice, parted by blanks.
+void tellCard(ScreenText card)
 {
-    const std::string lines = screenText(ScreenText::infoCard);
+    const std::string lines = screenText(card);
     std::string text;
     std::size_t start = 0;
     for (std::size_t end = lines.find('\n'); end != std::string::npos; start = end + 1, end = lines.find('\n', start)) {
@@ -59,6 +56,14 @@ void tellInfoCard()
     }
     tell(std::move(text));
 }
+
+}  // namespace
+
+Notice lastNotice() { return newest; }
+
+void tellInfoCard() { tellCard(ScreenText::infoCard); }
+
+void tellHelpCard() { tellCard(ScreenText::helpCard); }
 
 void tellRefusedControl(PanelControl control)
 {

@@ -18,6 +18,8 @@ Notice lastNotice();
 
 // The card's lines, one after the other, as it opens.
 void tellInfoCard();
+// The help card's lines, one after the other, as it opens.
+void tellHelpCard();
 // A press of control that its condition refused ("Der Gegenstand kann nicht kleiner werden.").
 void tellRefusedControl(PanelControl control);
 // A key command ("r", "l", "g", "k") that its condition refused.

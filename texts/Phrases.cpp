@@ -47,6 +47,20 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         " - Wie kann man das Bild konstruieren?\n"
         " - Welche Gesetze gelten?",
         43, 3, "Info card: three questions, one per line."},
+    {"help.title", "Hilfe: Tasten und Maus",
+        84, 1, "Title of the help card, shown on F1 or ?."},
+    {"help.keys", "r, l: den Gegenstand nach rechts, nach links schieben\n"
+        "g, k: den Gegenstand gr\x94\xE1" "er, kleiner machen\n"
+        "c: den Kontrast an und aus\n"
+        "Tab, Umschalt+Tab: den Rahmen zur n\x84" "chsten, zur vorigen Schaltfl\x84" "che\n"
+        "Enter, Leertaste: die Schaltfl\x84" "che im Rahmen dr\x81" "cken\n"
+        "Escape: den Rahmen ausblenden, das Vollbild verlassen\n"
+        "F11: Vollbild an und aus (im Browser der Knopf Vollbild)\n"
+        "F1, ?: diese Hilfe; eine Taste oder ein Klick schlie\xE1t sie\n"
+        "Ziehen mit Maus, Finger oder Stift: den Gegenstand am Stamm entlang der Achse,\n"
+        "seine Spitze nach oben oder unten, F oder F' f\x81r die Brennweite\n"
+        "e, Ende: das Programm beenden",
+        84, 13, "Help card: every key and what it does, how to drag, how to leave; one line per screen row. Keep the key names r, l, g, k, c, e, Tab, F1, F11, ? and the symbols F, F' as they are; name the buttons Vollbild and Ende as they are captioned in the language."},
     {"control.objectLeft", "Gegenstand nach links",
         0, 1, "Screen-reader name of the button that moves the object left, away from the lens."},
     {"control.objectRight", "Gegenstand nach rechts",
@@ -129,6 +143,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, "The language menu's name."},
     {"page.contrast", "Kontrast",
         0, 1, "The page's toggle beside the language menu: the contrast mode (thick, dark rays and labels) on and off."},
+    {"page.help", "Hilfe (F1)",
+        0, 1, "Browser page: the control beside the language menu that shows the help card with the keys, as the key F1 does."},
     {"page.ended", "Programm beendet",
         0, 1, "Shown in the browser after Ende."},
     {"page.restart", "Neu starten",

@@ -22,6 +22,8 @@ enum class Phrase : int {
     cardTitle,
     cardText,
     cardQuestions,
+    helpTitle,
+    helpKeys,
     // Said by screen readers: the controls in the panel layout table's order, the values in
     // the order a teacher reads them out, the picture.
     nameObjectLeft,
@@ -71,6 +73,7 @@ enum class Phrase : int {
     fullscreenLeave,
     languageMenu,
     contrastToggle,
+    helpControl,
     endedTitle,
     endedRestart,
     failedTitle,

@@ -39,6 +39,7 @@ var optikPage = (function () {
   // pixels; under it the current values; the worksheet as text follows (a11y.js).
   var benchRows = 300;
   var printed = {canvas: null, values: null, restore: false};
+  var help = null;         // the help control beside it
 
   function element(tag, className, text) {
     var made = document.createElement(tag);
@@ -109,7 +110,7 @@ var optikPage = (function () {
   // lower half stay clear of it, so that work on them never uncovers it.
   // The language menu's button beside it follows the same rules, together with it.
   function cornerControls() {
-    return [control].concat(menu ? [menu.button] : [], contrast ? [contrast] : []);
+    return [control].concat(menu ? [menu.button] : [], contrast ? [contrast] : [], help ? [help] : []);
   }
 
   function anyOver() {
@@ -250,6 +251,7 @@ var optikPage = (function () {
       else placeList();
     }
     nextCorner(contrast);
+    if (help) nextCorner(help);
     if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
     render();
@@ -318,16 +320,20 @@ var optikPage = (function () {
     if (characters.length === 1) {
       used = Module._optik_key_text(characters[0].codePointAt(0), e.repeat ? 1 : 0);
     } else {
-      if (!codeName) codeName = Module._optik_key_code_name();
-      var code = (e.code || '').slice(0, 31);
-      for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
-      HEAPU8[codeName + code.length] = 0;
-      used = Module._optik_key_code(e.getModifierState && e.getModifierState('NumLock') ? 1 : 0,
-                                    e.repeat ? 1 : 0);
+      used = keyOfCode(e.code || '', e.getModifierState && e.getModifierState('NumLock'), e.repeat);
     }
     if (!used) return;
     e.preventDefault();
     wake();
+  }
+
+  // A key that types no text, by its UI Events code name; true when the program takes it.
+  function keyOfCode(name, numLock, repeat) {
+    if (!codeName) codeName = Module._optik_key_code_name();
+    var code = name.slice(0, 31);
+    for (var i = 0; i < code.length; i++) HEAPU8[codeName + i] = code.charCodeAt(i) & 0x7F;
+    HEAPU8[codeName + code.length] = 0;
+    return Module._optik_key_code(numLock ? 1 : 0, repeat ? 1 : 0);
   }
 
   var pointerKinds = {mouse: 0, touch: 1, pen: 2};
@@ -366,6 +372,32 @@ var optikPage = (function () {
     try {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     } catch (e) {}
+  }
+
+  // --- the help control ----------------------------------------------------------------------
+
+  // A question mark in a circle.
+  function helpIcon() {
+    return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 1-1 1.7v.5M12 17v.5');
+  }
+
+  // Shows the program's help card, as F1 does; the card's text is said as the program tells it.
+  function buildHelp() {
+    help = element('button', 'optik-help');
+    help.type = 'button';
+    help.hidden = true;
+    help.classList.add('optik-resting');
+    help.setAttribute('aria-label', say('page.help'));
+    help.title = say('page.help');
+    help.setAttribute('aria-keyshortcuts', 'F1');
+    help.appendChild(helpIcon());
+    help.addEventListener('click', function () {
+      if (!opened || ended) return;
+      if (keyOfCode('F1', false, false)) wake();
+    });
+    help.addEventListener('focus', reveal);
+    help.addEventListener('blur', function () { reveal(); });
+    document.body.appendChild(help);
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -551,6 +583,7 @@ var optikPage = (function () {
     document.body.appendChild(control);
     buildMenu();
     buildContrast();
+    buildHelp();
   }
 
   function listen() {

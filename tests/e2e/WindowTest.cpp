@@ -105,6 +105,25 @@ TEST_F(WindowTest, ClickOnObjectRightAndKeyGChangeThePictureAsHeadlessAndKeyEEnd
     expectExitStatusZero();
 }
 
+// F1 and "?" show the help card, held until the next key, which removes it and acts.
+TEST_F(WindowTest, F1AndTheQuestionMarkShowTheHelpCardAndTheNextKeyRemovesIt)
+{
+    const auto card = headlessPicture([](HeadlessBackend& b) { b.typeKey("\xFF;", 0); });
+    ASSERT_NE(card, *firstFrame);
+    // "?" is the shifted slash of the US layout the X server starts with.
+    for (bool question : {false, true}) {
+        SCOPED_TRACE(question ? "?" : "F1");
+        if (question) keyEvent(*server, "Shift_L", true);
+        pressKey(*server, question ? "slash" : "F1");
+        if (question) keyEvent(*server, "Shift_L", false);
+        expectPicture(card, "the help card");
+        pressKey(*server, "x");
+        expectPicture(*firstFrame, "the first frame again");
+    }
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
+
 // Real key presses, however quick, each act; only the platform's auto-repeat is one. And a
 // held Enter on "Info" keeps the card up instead of flashing it with every repeat.
 TEST_F(WindowTest, QuickPressesOfEnterEachAct)

@@ -595,3 +595,66 @@ describe('the ranges', () => {
                                {timeout: h.patience}, g);
   });
 });
+
+describe('the help card', () => {
+  // The card's fill and frame, where the picture stands 1:1 at the page's top left.
+  function cardOnCanvas() {
+    const context = document.querySelector('canvas').getContext('2d');
+    const fill = context.getImageData(45, 45, 1, 1).data;
+    const frame = context.getImageData(40, 40, 1, 1).data;
+    return fill[0] === 0xFF && fill[1] === 0xFF && fill[2] === 0xAA && frame[0] === 0 && frame[1] === 0 && frame[2] === 0xFF;
+  }
+  const cardShown = (page) => page.evaluate(cardOnCanvas);
+
+  async function expectCardSaid(page) {
+    await page.waitForFunction(() => window.said.some((s) => s.text.startsWith('Hilfe: Tasten und Maus r, l:')),
+                               {timeout: h.patience});
+    const said = (await page.evaluate(() => window.said)).map((s) => s.text).filter((s) => s.startsWith('Hilfe'));
+    assert.equal(said.length, 1, 'said once');
+    assert.match(said[0], /e, Ende: das Programm beenden$/);
+  }
+
+  test('F1 shows the card and says it; the next key removes it', async (t) => {
+    const {page, session, problems} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    const base = {windowsVirtualKeyCode: 112, code: 'F1', key: 'F1'};
+    await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...base});
+    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...base});
+    await page.waitForFunction(cardOnCanvas, {timeout: h.patience});
+    await expectCardSaid(page);
+    const before = await frames(page);
+    await page.keyboard.press('x');
+    await waitForFrames(page, before + 1);
+    assert.ok(!(await cardShown(page)));
+    assert.equal(h.difference(await canvasPicture(page), reference.first), 'equal', 'the start frame again');
+    assert.deepEqual(problems, []);
+  });
+
+  test('the help control beside the language menu shows the card', async (t) => {
+    const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    await recordStatus(page);
+    const placed = await page.evaluate(() => {
+      const help = document.querySelector('button.optik-help');
+      const menu = document.querySelector('.optik-language-button');
+      if (!help) return null;
+      const a = help.getBoundingClientRect();
+      const b = menu ? menu.getBoundingClientRect() : null;
+      return {hidden: help.hidden, name: help.getAttribute('aria-label'), shortcut: help.getAttribute('aria-keyshortcuts'),
+              width: a.width, gap: b ? Math.max(Math.abs(a.x - b.x), Math.abs(a.y - b.y)) : null, side: b ? b.width : null};
+    });
+    assert.ok(placed, 'the control exists');
+    assert.equal(placed.hidden, false);
+    assert.equal(placed.name, 'Hilfe (F1)');
+    assert.equal(placed.shortcut, 'F1');
+    assert.equal(placed.width, 40);
+    // In the row of corner controls, after the menu and the contrast toggle beside it.
+    if (placed.gap !== null) assert.ok(placed.gap > placed.side && placed.gap <= 2 * (placed.side + 6), `beside the menu: ${placed.gap}`);
+    await page.$eval('button.optik-help', (b) => b.click());
+    await page.waitForFunction(cardOnCanvas, {timeout: h.patience});
+    await expectCardSaid(page);
+  });
+});
