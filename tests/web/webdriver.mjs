@@ -1,11 +1,23 @@
 // A small client of the W3C WebDriver protocol (classic, over HTTP), enough to drive WebKitGTK's
 // WebKitWebDriver: sessions, navigation, scripts, screenshots and input actions.
+const startPatienceMs = 60000;
+
 export class WebDriverSession {
+  // A new session starts the browser. Under Xvfb a MiniBrowser has been seen, rarely, never to
+  // come up, and the driver then never answers: a start is given a minute, and tried once more.
   static async start(endpoint, capabilities) {
-    const session = new WebDriverSession(endpoint, null);
-    const value = await session.command('POST', '/session', {capabilities: {alwaysMatch: capabilities}});
-    session.id = value.sessionId;
-    return session;
+    for (let attempt = 1; ; ++attempt) {
+      const session = new WebDriverSession(endpoint, null);
+      try {
+        const value = await session.command('POST', '/session', {capabilities: {alwaysMatch: capabilities}},
+                                            AbortSignal.timeout(startPatienceMs));
+        session.id = value.sessionId;
+        return session;
+      } catch (error) {
+        if (attempt === 2 || error.name !== 'TimeoutError') throw error;
+        console.log(`# no session from ${endpoint} within ${startPatienceMs} ms; asking once more`);
+      }
+    }
   }
 
   constructor(endpoint, id) {
@@ -13,10 +25,11 @@ export class WebDriverSession {
     this.id = id;
   }
 
-  async command(method, path, body) {
+  async command(method, path, body, signal) {
     const url = this.endpoint + (this.id && path !== '/session' ? `/session/${this.id}${path}` : path);
     const response = await fetch(url, {
       method,
+      signal,
       headers: {'Content-Type': 'application/json'},
       body: body === undefined ? undefined : JSON.stringify(body),
     });
