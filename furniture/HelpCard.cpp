@@ -1,20 +1,17 @@
 #include "furniture/HelpCard.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <utility>
 
+#include "furniture/CardFrame.h"
 #include "furniture/ShownLines.h"
 #include "records/BenchState.h"
-#include "records/PageRoles.h"
 #include "surface/Surface.h"
 
 namespace {
 
-// The info card's colours; the frame is wider and taller, for longer lines.
-constexpr std::uint32_t frameBlue = 0x000000FF;
-constexpr std::uint32_t cardYellow = 0x00FFFFAA;
+// Drawn as the info card is, wider and taller, for longer lines.
 constexpr float boxLeft = 40.0f;
 constexpr float boxTop = 40.0f;
 constexpr float boxWidth = 720.0f;
@@ -54,11 +51,7 @@ void holdUntilKeyOrPress()
 
 void showHelpCard()
 {
-    setPages(displayPage, displayPage);
-    drawLine(boxLeft, boxTop, boxWidth, boxHeight, frameBlue, boxOutline, solidStyle, secondRelative);
-    drawLine(boxLeft + 1, boxTop + 1, boxWidth - 2, boxHeight - 2, cardYellow, filledBox, solidStyle,
-             secondRelative);
-    setTextColours(frameBlue, cardYellow);
+    drawCardFrame(boxLeft, boxTop, boxWidth, boxHeight);
     for (const Block& block : blocks) {
         int row = block.row;
         for (ShownText line : shownLines(shownText(block.phrase))) {

@@ -3,19 +3,16 @@
 #include "furniture/InfoCard.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
+#include "furniture/CardFrame.h"
 #include "furniture/ShownLines.h"
 #include "records/BenchState.h"
-#include "records/PageRoles.h"
 #include "surface/Surface.h"
 #include "texts/Language.h"
 
 namespace {
 
-constexpr std::uint32_t frameBlue = 0x000000FF;  // zero alpha, like the card's fill
-constexpr std::uint32_t cardYellow = 0x00FFFFAA;
 constexpr int holdMs = 5000;
 
 // The card's inside spans text columns 14 to 60; its texts keep two cells from each side.
@@ -56,10 +53,7 @@ int titleColumn(const Block& block, std::size_t cells)
 // A key during the hold ends it early and stays queued for the interaction loop.
 void showInfoCard()
 {
-    setPages(displayPage, displayPage);
-    drawLine(100.0f, 100.0f, 380.0f, 220.0f, frameBlue, boxOutline, solidStyle, secondRelative);
-    drawLine(101.0f, 101.0f, 378.0f, 218.0f, cardYellow, filledBox, solidStyle, secondRelative);
-    setTextColours(frameBlue, cardYellow);
+    drawCardFrame(100.0f, 100.0f, 380.0f, 220.0f);
     for (const Block& block : blocks) {
         int row = block.row;
         for (ShownText line : shownLines(shownText(block.phrase))) {

@@ -1,0 +1,21 @@
+#include "furniture/CardFrame.h"
+
+#include <cstdint>
+
+#include "records/PageRoles.h"
+#include "surface/Surface.h"
+
+namespace {
+
+constexpr std::uint32_t frameBlue = 0x000000FF;  // zero alpha, like the card's fill
+constexpr std::uint32_t cardYellow = 0x00FFFFAA;
+
+}  // namespace
+
+void drawCardFrame(float left, float top, float width, float height)
+{
+    setPages(displayPage, displayPage);
+    drawLine(left, top, width, height, frameBlue, boxOutline, solidStyle, secondRelative);
+    drawLine(left + 1, top + 1, width - 2, height - 2, cardYellow, filledBox, solidStyle, secondRelative);
+    setTextColours(frameBlue, cardYellow);
+}
