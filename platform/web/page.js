@@ -374,6 +374,25 @@ var optikPage = (function () {
     } catch (e) {}
   }
 
+  // A corner control beside the fullscreen control: hidden until laid out, resting until the
+  // pointer or the focus comes near, named, with its icon; press acts while the program runs.
+  function cornerButton(className, name, shownIcon, press) {
+    var button = element('button', className);
+    button.type = 'button';
+    button.hidden = true;
+    button.classList.add('optik-resting');
+    button.setAttribute('aria-label', name);
+    button.title = name;
+    button.appendChild(shownIcon);
+    button.addEventListener('click', function () {
+      if (opened && !ended) press();
+    });
+    button.addEventListener('focus', reveal);
+    button.addEventListener('blur', function () { reveal(); });
+    document.body.appendChild(button);
+    return button;
+  }
+
   // --- the help control ----------------------------------------------------------------------
 
   // A question mark in a circle.
@@ -383,21 +402,10 @@ var optikPage = (function () {
 
   // Shows the program's help card, as F1 does; the card's text is said as the program tells it.
   function buildHelp() {
-    help = element('button', 'optik-help');
-    help.type = 'button';
-    help.hidden = true;
-    help.classList.add('optik-resting');
-    help.setAttribute('aria-label', say('page.help'));
-    help.title = say('page.help');
-    help.setAttribute('aria-keyshortcuts', 'F1');
-    help.appendChild(helpIcon());
-    help.addEventListener('click', function () {
-      if (!opened || ended) return;
+    help = cornerButton('optik-help', say('page.help'), helpIcon(), function () {
       if (keyOfCode('F1', false, false)) wake();
     });
-    help.addEventListener('focus', reveal);
-    help.addEventListener('blur', function () { reveal(); });
-    document.body.appendChild(help);
+    help.setAttribute('aria-keyshortcuts', 'F1');
   }
 
   // --- the language menu ---------------------------------------------------------------------
@@ -545,21 +553,10 @@ var optikPage = (function () {
   // The toggle types the program's key c, as the keyboard does; it shows the mode of the
   // frame last shown (updateContrast), however the mode changed.
   function buildContrast() {
-    contrast = element('button', 'optik-contrast');
-    contrast.type = 'button';
-    contrast.hidden = true;
-    contrast.classList.add('optik-resting');
-    contrast.setAttribute('aria-label', say('page.contrast'));
-    contrast.title = say('page.contrast');
-    contrast.setAttribute('aria-pressed', 'false');
-    contrast.appendChild(contrastIcon());
-    contrast.addEventListener('click', function () {
-      if (!opened || ended || !Module._optik_key_text(99, 0)) return;
-      wake();
+    contrast = cornerButton('optik-contrast', say('page.contrast'), contrastIcon(), function () {
+      if (Module._optik_key_text(99, 0)) wake();
     });
-    contrast.addEventListener('focus', reveal);
-    contrast.addEventListener('blur', function () { reveal(); });
-    document.body.appendChild(contrast);
+    contrast.setAttribute('aria-pressed', 'false');
   }
 
   function updateContrast() {
