@@ -79,6 +79,7 @@ std::string accessibleText(AccessibleText which)
     case AccessibleText::worksheet: return screenText(ScreenText::worksheet);
     case AccessibleText::infoCard: return screenText(ScreenText::infoCard);
     case AccessibleText::scene: return sceneText() + '\n';
+    case AccessibleText::helpCard: return screenText(ScreenText::helpCard);
     }
     return {};
 }
@@ -90,6 +91,7 @@ std::string accessibleTextName(AccessibleText which)
     case AccessibleText::worksheet: return spokenText(Phrase::worksheetName);
     case AccessibleText::infoCard: return spokenText(Phrase::nameInfo);
     case AccessibleText::scene: return spokenText(Phrase::sceneName);
+    case AccessibleText::helpCard: return spokenText(Phrase::helpTitle);
     }
     return {};
 }

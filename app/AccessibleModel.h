@@ -60,12 +60,13 @@ struct AccessibleStatus {
 AccessibleStatus readAccessibleStatus();
 
 // The texts of the screen: lines, each ended by a line feed. The heading, the worksheet and
-// the card are fixed; the scene is what the picture shows now, in one line (sceneText).
-enum class AccessibleText { heading, worksheet, infoCard, scene };
-inline constexpr int accessibleTextCount = 4;
+// the cards are fixed; the scene is what the picture shows now, in one line (sceneText).
+// The help card comes last, so that the older texts keep their places.
+enum class AccessibleText { heading, worksheet, infoCard, scene, helpCard };
+inline constexpr int accessibleTextCount = 5;
 std::string accessibleText(AccessibleText which);
 // What a screen reader calls the text: empty for the heading, "Arbeitsblatt", "Info",
-// "Bildbeschreibung".
+// "Bildbeschreibung", "Hilfe: Tasten und Maus".
 std::string accessibleTextName(AccessibleText which);
 
 // The way in. The program reads its input as key strings, so a request from outside becomes

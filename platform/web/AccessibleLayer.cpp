@@ -73,7 +73,8 @@ EMSCRIPTEN_KEEPALIVE const char* optik_value_separator() { return hand(std::stri
 // The bench's values as a sentence, UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* optik_status() { return hand(readAccessibleStatus().text); }
 
-// 0 heading, 1 worksheet, 2 info card, 3 the scene in words: lines ended by line feeds, UTF-8.
+// 0 heading, 1 worksheet, 2 info card, 3 the scene in words, 4 help card: lines ended by line
+// feeds, UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* optik_screen_text(int which)
 {
     if (which < 0 || which >= accessibleTextCount) return hand({});

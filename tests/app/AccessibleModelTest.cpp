@@ -90,11 +90,16 @@ TEST_F(Model, StatusSaysWhatChangedSinceThePreviousRead)
     EXPECT_EQ(readAccessibleStatus().text, taller.text);
 }
 
-TEST_F(Model, ScreenTextsAreTheHeadingWorksheetAndCard)
+TEST_F(Model, ScreenTextsAreTheHeadingWorksheetAndCards)
 {
     EXPECT_EQ(accessibleText(AccessibleText::heading), "Abbildung mit Linsen\n");
     EXPECT_EQ(accessibleText(AccessibleText::worksheet).substr(0, 11), "Aufgabe 1:\n");
     EXPECT_FALSE(accessibleText(AccessibleText::infoCard).empty());
+    // The help card as it draws: its title first, then every key's line.
+    const std::string help = accessibleText(AccessibleText::helpCard);
+    EXPECT_EQ(help.substr(0, help.find('\n')), "Hilfe: Tasten und Maus");
+    EXPECT_NE(help.find("F1, ?: diese Hilfe"), std::string::npos);
+    EXPECT_EQ(accessibleTextName(AccessibleText::helpCard), "Hilfe: Tasten und Maus");
 }
 
 void deliver(HeadlessBackend& backend, std::uint64_t at, AccessibleAction action, int control = -1,
