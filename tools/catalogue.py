@@ -459,7 +459,8 @@ GLYPHS_HEADER = """\
 //   pixel also inks its right neighbour unless that closes a one-pixel gap), and its flat
 //   strokes and dots are made 2 pixels tall (the baseline's stroke grows down into row 11,
 //   the Latin letters' baseline, and every join with it; ascenders from row 3 reach the Latin
-//   capitals' row 2), no gap closed, joins kept.
+//   capitals' row 2; two dots a pixel apart are set a pixel further apart first, so that both
+//   come out 2 x 2), no gap closed, joins kept.
 //   The text stamps never show a cell's pixel row 15. Where a glyph uses it, a row under the
 //   baseline that is empty or repeats its neighbour's pixels is dropped, so that the descender
 //   is a row shorter while baseline and joins stay (moving the whole glyph up a row would break
@@ -606,6 +607,30 @@ def thickened(rows):
     return bytes(grown)
 
 
+def spreadDots(rows):
+    """Two one-pixel dots a pixel apart (teh, yeh, qaf) moved a pixel further apart, the left
+    one to the left (the right one to the right at the cell's edge), so that emboldening makes
+    two even dots of two pixels instead of one of one and one of two."""
+    ink = [[bool(rows[r] >> (7 - c) & 1) for c in range(8)] for r in range(16)]
+
+    def at(r, c):
+        return 0 <= r < 16 and 0 <= c < 8 and ink[r][c]
+
+    def alone(r, c):
+        return at(r, c) and not any(at(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
+                                    if (dr, dc) != (0, 0))
+
+    spread = list(rows)
+    for r in range(16):
+        for c in range(6):
+            if alone(r, c) and alone(r, c + 2) and not at(r, c - 2) and not at(r, c + 4):
+                if c > 0:
+                    spread[r] = spread[r] & ~(0x80 >> c) | 0x80 >> (c - 1)
+                else:
+                    spread[r] = spread[r] & ~(0x80 >> (c + 2)) | 0x80 >> (c + 3)
+    return bytes(spread)
+
+
 def glyphFor(codePoint, vga, unifont):
     """(rows, source) or None."""
     arabic = isArabic(codePoint)
@@ -615,7 +640,7 @@ def glyphFor(codePoint, vga, unifont):
         if rows is None:
             continue
         if arabic:
-            rows, name = emboldened(rows), name + ', emboldened'
+            rows, name = emboldened(spreadDots(rows)), name + ', emboldened'
         fitted = withinRowFourteen(rows)
         if fitted is None:
             raise Refused(f'{name}: the glyph of {characterName(codePoint)} needs row 15, which '

@@ -420,6 +420,11 @@ class Thickening(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(catalogue.thickened(picture(*before)), picture(*after))
 
+    def test_two_dots_a_pixel_apart_become_two_even_dots(self):
+        for before, after in [('..#.#...', '.##.##..'), ('#.#.....', '##.##...'), ('..#.#.#.', '..#.#.##')]:
+            with self.subTest(before):
+                self.assertEqual(catalogue.emboldened(catalogue.spreadDots(picture(before))), picture(after))
+
     def test_nothing_reaches_row_fifteen(self):
         low = picture(*(['........'] * 14 + ['.####...']))
         self.assertEqual(catalogue.thickened(low), low)
@@ -429,7 +434,7 @@ class Thickening(unittest.TestCase):
         points = [p for p in unifont if catalogue.isArabic(p) and 0xFE70 <= p <= 0xFEFC]
         self.assertGreater(len(points), 100)
         for point in points:
-            fitted = catalogue.withinRowFourteen(catalogue.emboldened(unifont[point]))
+            fitted = catalogue.withinRowFourteen(catalogue.emboldened(catalogue.spreadDots(unifont[point])))
             if fitted is None:
                 continue
             rows = fitted[0]
