@@ -553,6 +553,11 @@ def emboldened(rows):
     return bytes(row | ((row >> 1) & ~(row << 1) & 0xFF) for row in rows)
 
 
+def inkAt(rows):
+    """at(r, c): whether the glyph inks row r, column c; False outside the cell."""
+    return lambda r, c: 0 <= r < 16 and 0 <= c < 8 and bool(rows[r] >> (7 - c) & 1)
+
+
 def thickened(rows):
     """The glyph's flat strokes two pixels tall, as the VGA letters' are two pixels wide: an
     ink pixel with no ink above or below it inks the pixel below when it lies in a horizontal
@@ -564,10 +569,7 @@ def thickened(rows):
     one, to the top of the Latin capitals in row 2; neither where it would touch other ink (a
     hamza, a dot). A join (the baseline in the first or last column) always grows, so that
     joined letters meet in both rows."""
-    ink = [[bool(rows[r] >> (7 - c) & 1) for c in range(8)] for r in range(16)]
-
-    def at(r, c):
-        return 0 <= r < 16 and 0 <= c < 8 and ink[r][c]
+    at = inkAt(rows)
 
     def run(r, c):
         left, right = c, c
@@ -578,7 +580,7 @@ def thickened(rows):
         return left, right
 
     def grows(r, c):
-        if not ink[r][c] or at(r - 1, c) or at(r + 1, c) or r + 1 >= 15:
+        if not at(r, c) or at(r - 1, c) or at(r + 1, c) or r + 1 >= 15:
             return False
         if any(at(r + 2, k) for k in (c - 1, c, c + 1)):
             return False
@@ -611,10 +613,7 @@ def spreadDots(rows):
     """Two one-pixel dots a pixel apart (teh, yeh, qaf) moved a pixel further apart, the left
     one to the left (the right one to the right at the cell's edge), so that emboldening makes
     two even dots of two pixels instead of one of one and one of two."""
-    ink = [[bool(rows[r] >> (7 - c) & 1) for c in range(8)] for r in range(16)]
-
-    def at(r, c):
-        return 0 <= r < 16 and 0 <= c < 8 and ink[r][c]
+    at = inkAt(rows)
 
     def alone(r, c):
         return at(r, c) and not any(at(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
