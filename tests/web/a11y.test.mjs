@@ -632,6 +632,38 @@ describe('the help card', () => {
     assert.deepEqual(problems, []);
   });
 
+  test('the tree holds the help card as a region named by its title, read once through', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const title = 'Hilfe: Tasten und Maus';
+    const region = nodes.find((n) => !n.ignored && n.role?.value === 'region' && n.name?.value === title);
+    assert.ok(region, 'a region named by the title');
+    const lines = [];
+    const visit = (node) => {
+      if (!node.ignored && node.role?.value === 'StaticText') lines.push(node.name?.value);
+      else for (const id of node.childIds ?? []) if (byId.has(id)) visit(byId.get(id));
+    };
+    visit(region);
+    const card = await page.evaluate(() => UTF8ToString(Module._optik_screen_text(4)).split('\n').filter(Boolean));
+    assert.equal(card[0], title);
+    assert.deepEqual(lines, card, 'the title as its heading, then every line of the card');
+    assert.equal(lines.filter((line) => line === title).length, 1, 'the title once');
+    assert.ok(lines.includes('e, Ende: das Programm beenden'));
+  });
+
+  test('Tab reaches the help control after "Kontrast", before the sliders', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    const reached = [];
+    for (let i = 0; i < 14; ++i) {
+      await key(session, 'Tab');
+      reached.push(await focusedName(page));
+    }
+    assert.deepEqual(reached.slice(9), ['Vollbild', 'Sprache / Language', 'Kontrast', 'Hilfe (F1)', 'Gegenstandsweite g']);
+    assert.ok(await page.evaluate(() => document.querySelector('main').contains(document.querySelector('.optik-help'))),
+              'inside the main landmark');
+  });
+
   test('the help control beside the language menu shows the card', async (t) => {
     const {page} = await openProgram(t, h.outputs(() => server.origin)[0].url());
     await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
