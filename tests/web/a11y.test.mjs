@@ -40,18 +40,7 @@ async function waitForFrames(page, count) {
                              {timeout: h.patience, polling: 'mutation'}, count);
 }
 
-async function openProgram(t, url) {
-  const context = await browser.createBrowserContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-  await page.goto(url);
-  await waitForFrames(page, 1);
-  const session = await page.createCDPSession();
-  return {page, session, problems};
-}
+const openProgram = (t, url) => h.openProgram(browser, t, url);
 
 async function axeViolations(session) {
   await session.send('Runtime.evaluate', {expression: axeSource});
@@ -634,17 +623,9 @@ describe('the help card', () => {
 
   test('the tree holds the help card as a region named by its title, read once through', async (t) => {
     const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
-    const {nodes} = await session.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
     const title = 'Hilfe: Tasten und Maus';
-    const region = nodes.find((n) => !n.ignored && n.role?.value === 'region' && n.name?.value === title);
-    assert.ok(region, 'a region named by the title');
-    const lines = [];
-    const visit = (node) => {
-      if (!node.ignored && node.role?.value === 'StaticText') lines.push(node.name?.value);
-      else for (const id of node.childIds ?? []) if (byId.has(id)) visit(byId.get(id));
-    };
-    visit(region);
+    const lines = await h.regionText(session, title);
+    assert.ok(lines.length > 0, 'a region named by the title');
     const card = await page.evaluate(() => UTF8ToString(Module._optik_screen_text(4)).split('\n').filter(Boolean));
     assert.equal(card[0], title);
     assert.deepEqual(lines, card, 'the title as its heading, then every line of the card');

@@ -147,20 +147,6 @@ async function focusLine(page, session) {
   return {role, name: (node.name?.value ?? '') + valueText};
 }
 
-// A region's text as the tree gives it: the names of its text nodes, in order.
-async function regionText(session, name) {
-  const {nodes} = await session.send('Accessibility.getFullAXTree');
-  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-  const region = nodes.find((n) => !n.ignored && n.role?.value === 'region' && n.name?.value === name);
-  const lines = [];
-  const visit = (node) => {
-    if (!node.ignored && node.role?.value === 'StaticText') lines.push(node.name?.value ?? '');
-    else for (const id of node.childIds ?? []) if (byId.has(id)) visit(byId.get(id));
-  };
-  if (region) visit(region);
-  return lines;
-}
-
 async function pictureDescription(session, language) {
   const {nodes} = await session.send('Accessibility.getFullAXTree');
   const picture = nodes.find((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === pictureName[language]);
@@ -176,16 +162,7 @@ function numbersOf(message, decimal) {
 }
 
 async function doWalk(t, language) {
-  const context = await browser.createBrowserContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-  await page.goto(`file://${h.dist}/optikbank.html?lang=${language}`);
-  await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
-                             {timeout: h.patience, polling: 'mutation'});
-  const session = await page.createCDPSession();
+  const {page, session, problems} = await h.openProgram(browser, t, `file://${h.dist}/optikbank.html?lang=${language}`);
   const expected = languages[language];
   // The region's every text from the page's start on, in order.
   await page.waitForFunction((s) => document.querySelector('[role=status]')?.textContent === s,
@@ -200,9 +177,9 @@ async function doWalk(t, language) {
   const transcript = [`# The worksheet walked with the keyboard alone in Chromium (${language}): the keys pressed, the`,
     '# focused element as the accessibility tree gives it, each text the live region is given, and the',
     '# picture\'s description where the pupil reads it.', '', `said: ${expected.start}`];
-  const worksheet = await regionText(session, expected.worksheet);
+  const worksheet = await h.regionText(session, expected.worksheet);
   transcript.push('', `region "${expected.worksheet}":`, ...worksheet.map((line) => `  ${line}`));
-  const record = {focus: [], said: [expected.start], read: [], byTask: {}, worksheet};
+  const record = {focus: [], said: [expected.start], read: [], worksheet};
   let task = '';
   for (const step of walk) {
     if (step.task !== task) {
@@ -236,7 +213,6 @@ async function doWalk(t, language) {
     }
     for (const text of await page.evaluate((n) => window.said.slice(n), count)) {
       record.said.push(text);
-      (record.byTask[task] ??= []).push(text);
       transcript.push(`  said: ${text}`);
     }
     if (step.read) {
