@@ -245,6 +245,35 @@ describe('what the program tells at once', () => {
   });
 });
 
+describe('the same refusal twice', () => {
+  // A screen reader hears a live region's additions: the second time the same text must come
+  // as a new text node of the status, not as the node already there.
+  test('is a new text node of the status in the tree each time', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    const statusNodes = async () => {
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+      const status = nodes.find((n) => n.role?.value === 'status');
+      return (status?.childIds ?? []).map((id) => byId.get(id)).filter(Boolean)
+        .map((n) => ({id: n.nodeId, text: n.name?.value ?? ''}));
+    };
+    await recordStatus(page);
+    const seen = [];
+    for (let i = 1; i <= 2; ++i) {
+      await page.keyboard.press('r');
+      await page.waitForFunction((n) => window.said.length >= n, {timeout: h.patience}, i);
+      seen.push(await statusNodes());
+    }
+    assert.equal(seen[0].length, 1);
+    assert.equal(seen[1].length, 1);
+    assert.match(seen[0][0].text, /^Die Taste r /);
+    assert.equal(seen[1][0].text, seen[0][0].text);
+    assert.notEqual(seen[1][0].id, seen[0][0].id, 'a new node');
+  });
+});
+
 describe('the focus', () => {
   // Escape hides the ring and takes the page's focus off the button: Enter then acts on nothing.
   for (const [tabs, what] of [[9, 'Ende'], [7, 'Brennweite kleiner']]) {
