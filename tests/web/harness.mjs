@@ -277,3 +277,36 @@ export function chromiumArguments(profile) {
     `--user-data-dir=${profile}`,
   ];
 }
+
+// --- pages for screen-reader tests -----------------------------------------------------------
+
+// The program at url in a new context of browser, 1:1 in an 800 x 600 viewport, once its first
+// frame is shown; the context closes with the test t. Page errors are collected in problems.
+export async function openProgram(browser, t, url) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+  await page.goto(url);
+  await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                             {timeout: patience, polling: 'mutation'});
+  const session = await page.createCDPSession();
+  return {page, session, problems};
+}
+
+// A region's text as Chromium's accessibility tree gives it: the names of its text nodes, in
+// order; empty when no region has that name.
+export async function regionText(session, name) {
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const region = nodes.find((n) => !n.ignored && n.role?.value === 'region' && n.name?.value === name);
+  const lines = [];
+  const visit = (node) => {
+    if (!node.ignored && node.role?.value === 'StaticText') lines.push(node.name?.value ?? '');
+    else for (const id of node.childIds ?? []) if (byId.has(id)) visit(byId.get(id));
+  };
+  if (region) visit(region);
+  return lines;
+}
