@@ -8,11 +8,12 @@
 namespace {
 
 // The frame's children, in the order a screen reader walks them: the heading, the controls
-// in the panel's order, the values, then the texts, the scene in words, and the ranges last.
-enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene, range };
+// in the panel's order, the values, then the texts, the scene in words, the help card, and the
+// ranges last.
+enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene, helpCard, range };
 
 constexpr int buttonsFrom = 1;  // the frame's child index of the first button
-constexpr int rangesFrom = 1 + accessibleControlCount + 5;  // the first range's child index
+constexpr int rangesFrom = 1 + accessibleControlCount + 6;  // the first range's child index
 constexpr int frameChildCount = rangesFrom + accessibleRangeCount;
 
 struct Child {
@@ -25,11 +26,12 @@ constexpr Child childAt(int index)
     if (index == 0) return {Kind::heading, ATK_ROLE_HEADING};
     if (index < buttonsFrom + accessibleControlCount) return {Kind::button, ATK_ROLE_PUSH_BUTTON};
     if (index >= rangesFrom) return {Kind::range, ATK_ROLE_SLIDER};
-    constexpr std::array<Child, 5> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
+    constexpr std::array<Child, 6> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
                                             {Kind::statusBar, ATK_ROLE_STATUSBAR},
                                             {Kind::worksheet, ATK_ROLE_PARAGRAPH},
                                             {Kind::infoCard, ATK_ROLE_PARAGRAPH},
-                                            {Kind::scene, ATK_ROLE_PARAGRAPH}}};
+                                            {Kind::scene, ATK_ROLE_PARAGRAPH},
+                                            {Kind::helpCard, ATK_ROLE_PARAGRAPH}}};
     return rest[static_cast<std::size_t>(index - buttonsFrom - accessibleControlCount)];
 }
 
@@ -39,13 +41,15 @@ std::size_t textIndexOf(Kind kind)
     case Kind::worksheet: return static_cast<std::size_t>(AccessibleText::worksheet);
     case Kind::infoCard: return static_cast<std::size_t>(AccessibleText::infoCard);
     case Kind::scene: return static_cast<std::size_t>(AccessibleText::scene);
+    case Kind::helpCard: return static_cast<std::size_t>(AccessibleText::helpCard);
     default: return static_cast<std::size_t>(AccessibleText::heading);
     }
 }
 
 bool isText(Kind kind)
 {
-    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene;
+    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene
+           || kind == Kind::helpCard;
 }
 
 }  // namespace
@@ -185,9 +189,10 @@ const gchar* nodeName(AtkObject* object)
         name = nodes.last.status;
         return name.c_str();
     }
-    case Kind::scene: {
+    case Kind::scene:
+    case Kind::helpCard: {
         std::string& name = nodes.names[static_cast<std::size_t>(index)];
-        name = nodes.last.textNames[static_cast<std::size_t>(AccessibleText::scene)];
+        name = nodes.last.textNames[textIndexOf(kindOf(object))];
         return name.c_str();
     }
     case Kind::range: {
@@ -247,7 +252,8 @@ AtkStateSet* refStateSet(AtkObject* object)
         break;
     }
     case Kind::worksheet:
-    case Kind::infoCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
+    case Kind::infoCard:
+    case Kind::helpCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
     case Kind::heading:
     case Kind::scene:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
@@ -651,7 +657,7 @@ void AtspiTree::follow(unsigned)
         stateChange(note, ATK_STATE_SHOWING, false);
         stateChange(note, ATK_STATE_SHOWING, true);
     }
-    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene}) {
+    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene, Kind::helpCard}) {
         const std::size_t which = textIndexOf(kind);
         if (before.texts[which] != now.texts[which]) textReplaced(n.child(kind), before.texts[which], now.texts[which]);
     }

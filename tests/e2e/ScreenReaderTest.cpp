@@ -355,6 +355,28 @@ TEST_F(ScreenReaderTest, TheSceneIsAParagraphAndItsChangeIsSaidOnceTheValuesRest
         << joined(seen);
 }
 
+// The help card is the last paragraph, named by its title, with every key in its text, so that
+// a screen reader's flat review and "say all" reach it without the card on the screen; the
+// sliders follow it.
+TEST_F(ScreenReaderTest, TheHelpCardIsAParagraphNamedByItsTitleAfterTheScene)
+{
+    const auto help = find(tree, "paragraph", "Hilfe: Tasten und Maus");
+    ASSERT_TRUE(help) << client->lastTreeText();
+    EXPECT_EQ(help->text, accessibleText(AccessibleText::helpCard));
+    EXPECT_NE(help->text.find("r, l: den Gegenstand nach rechts, nach links schieben"), std::string::npos)
+        << help->text;
+    EXPECT_EQ(help->depth, 2);
+    for (const char* state : {"showing", "visible", "multi line", "read only"})
+        EXPECT_TRUE(help->has(state)) << "the help card is not " << state;
+    std::vector<std::string> order;
+    for (const AtspiNode& node : tree)
+        if (node.role == "paragraph" || node.role == "slider") order.push_back(node.role + " " + node.name);
+    ASSERT_EQ(order.size(), 7u) << client->lastTreeText();
+    EXPECT_EQ(order[2], "paragraph Bildbeschreibung");
+    EXPECT_EQ(order[3], "paragraph Hilfe: Tasten und Maus");
+    EXPECT_EQ(order[4], "slider Gegenstandsweite g");
+}
+
 // A screen reader hears every key before the program: a key it keeps as its own command never
 // reaches the program (KP_Enter, a reader's "where am I", on "Ende" ends nothing), and every
 // other key does (Tab, heard first, then moves the ring).
