@@ -9,6 +9,7 @@
 namespace {
 
 Notice newest;
+ShownCard shown = ShownCard::none;
 
 void tell(std::string text)
 {
@@ -61,9 +62,21 @@ void tellCard(ScreenText card)
 
 Notice lastNotice() { return newest; }
 
-void tellInfoCard() { tellCard(ScreenText::infoCard); }
+void tellInfoCard()
+{
+    tellCard(ScreenText::infoCard);
+    shown = ShownCard::info;
+}
 
-void tellHelpCard() { tellCard(ScreenText::helpCard); }
+void tellHelpCard()
+{
+    tellCard(ScreenText::helpCard);
+    shown = ShownCard::help;
+}
+
+ShownCard shownCard() { return shown; }
+
+void forgetShownCard() { shown = ShownCard::none; }
 
 void tellRefusedControl(PanelControl control)
 {
@@ -77,4 +90,8 @@ void tellRefusedKey(std::string_view key)
         if (refusal.key == key) tell(spokenText(refusal.said));
 }
 
-void resetNotices() { newest = {}; }
+void resetNotices()
+{
+    newest = {};
+    shown = ShownCard::none;
+}

@@ -25,5 +25,11 @@ void tellRefusedControl(PanelControl control);
 // A key command ("r", "l", "g", "k") that its condition refused.
 void tellRefusedKey(std::string_view key);
 
+// The card on the picture now: from its notice until the next frame removes it.
+enum class ShownCard { none, info, help };
+ShownCard shownCard();
+// A new frame covers whatever card was shown.
+void forgetShownCard();
+
 // Start-up forgets every notice.
 void resetNotices();
