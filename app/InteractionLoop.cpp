@@ -6,6 +6,7 @@
 #include "app/InteractionLoop.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "app/BenchDrag.h"
@@ -129,7 +130,11 @@ void pressPanelControl(PanelControl control, bool repeated)
         if (!repeated) tellRefusedControl(control);
         return;
     }
+    const std::array<std::int32_t, 3> before{bench.objectX, bench.objectHeight, bench.focalLength};
     command->action();
+    // Startposition at the start acts and changes nothing: it says so, as a refusal does.
+    const std::array<std::int32_t, 3> after{bench.objectX, bench.objectHeight, bench.focalLength};
+    if (before == after && !repeated) tellRefusedControl(control);
     if (command->setsRedraw) bench.lastKey.assign(1, redrawToken);
 }
 

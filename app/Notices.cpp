@@ -22,14 +22,15 @@ struct Refusal {
     Phrase said;
 };
 
-// Start, Ende and Info always act.
-constexpr std::array<Refusal, 6> controlRefusals{{
+// Ende and Info always act; so does Startposition, which at the start changes nothing.
+constexpr std::array<Refusal, 7> controlRefusals{{
     {objectLeftButton, Phrase::refusedObjectLeft},
     {objectRightButton, Phrase::refusedObjectRight},
     {sizeDownButton, Phrase::refusedSizeDown},
     {sizeUpButton, Phrase::refusedSizeUp},
     {focalLeftButton, Phrase::refusedFocalDown},
     {focalRightButton, Phrase::refusedFocalUp},
+    {startPositionButton, Phrase::refusedStart},
 }};
 
 struct KeyRefusal {

@@ -20,7 +20,8 @@ Notice lastNotice();
 void tellInfoCard();
 // The help card's lines, one after the other, as it opens.
 void tellHelpCard();
-// A press of control that its condition refused ("Der Gegenstand kann nicht kleiner werden.").
+// A press of control that its condition refused ("Der Gegenstand kann nicht kleiner werden."),
+// or that changed nothing ("Der Gegenstand steht schon in der Startposition.").
 void tellRefusedControl(PanelControl control);
 // A key command ("r", "l", "g", "k") that its condition refused.
 void tellRefusedKey(std::string_view key);

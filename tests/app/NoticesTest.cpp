@@ -109,6 +109,27 @@ TEST_F(Notices, TheKeyboardsPressAndAPressFromOutsideSayWhyToo)
     EXPECT_EQ(told(), 1);
 }
 
+// Startposition always acts; at the start it changes nothing and says so, each press, a held
+// one once. Away from the start it tells nothing.
+TEST_F(Notices, StartpositionAtTheStartSaysThatTheObjectIsThere)
+{
+    told();
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(accessibleNotice().text, "Der Gegenstand steht schon in der Startposition.");
+    clickPass(startPositionButton);  // held
+    EXPECT_EQ(told(), 0) << "a held press";
+    passWithMouse(middleX(startPositionButton), middleY(), noButton);
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 1) << "a new press";
+    passWithMouse(middleX(startPositionButton), middleY(), noButton);
+    setBench({104, 100, 120});
+    told();
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 0) << "it moved the object back";
+    EXPECT_EQ(movable(), (Movable{100, 100, 120}));
+}
+
 TEST_F(Notices, InfoTellsTheCardAsItOpens)
 {
     told();
