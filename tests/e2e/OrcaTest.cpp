@@ -342,6 +342,7 @@ Walk germanWalk()
         {"1 b) G, B, g, b", {}, {"notification", "Gegenstandsweite g 75 mm", "Bildweite b 50 mm", "Gegenstandsgröße G 25 mm", "Bildgröße B 16,8 mm", "Brennweite f 30 mm"}},
         {"1 a) help", {"F1"}, {"notification", "Hilfe: Tasten und Maus", "r, l: den Gegenstand nach rechts, nach links schieben", "e, Ende: das Programm beenden"}},
         {"1 a) help card in flat review", {"KP_Subtract", "twice KP_Add"}, {"g, k: den Gegenstand größer, kleiner machen"}},
+        {"1 a) the worksheet under it", {}, {"d) Überprüfe die sogenannte Linsengleichung"}},
         {"1 a) leave flat review", {"KP_Subtract"}, {"Leaving flat review."}},
         {"1 a) the card closes, Tab", {"Escape", "Tab"}, {"Info push button"}},
         {"1 a) Tab", {"Tab"}, {"Gegenstand nach links push button"}},
@@ -389,6 +390,7 @@ Walk englishWalk()
         {"1 b) G, B, g, b", {}, {"notification", "Object distance g 75 mm", "Image distance b 50 mm", "Object height G 25 mm", "Image height B 16.8 mm", "Focal length f 30 mm"}},
         {"1 a) help", {"F1"}, {"notification", "Help: keys and mouse", "r, l: move the object right, left"}},
         {"1 a) help card in flat review", {"KP_Subtract", "twice KP_Add"}, {"g, k: make the object larger, smaller"}},
+        {"1 a) the worksheet under it", {}, {"G, g belong to the object (Gegenstand), B, b to the image (Bild)"}},
         {"1 a) leave flat review", {"KP_Subtract"}, {"Leaving flat review."}},
         {"1 a) the card closes, Tab", {"Escape", "Tab"}, {"Info push button"}},
         {"1 a) Tab", {"Tab"}, {"Move object left push button"}},
@@ -425,6 +427,7 @@ Walk englishWalk()
         {"2 b) 2 c) 2 d) g = 2 f", {"set 60 Object distance g"}, {"notification", "The image is now exactly as large as the object.", "Object distance g 60 mm", "Image distance b 60 mm", "Image height B 25.5 mm"}},
         {"2 b) the scene", flatReviewScene, {"The image is real, inverted and exactly as large as the object: B 25.5 mm."}},
         {"the worksheet, said all", {"twice KP_Add"}, {"d) Check the so-called lens equation  1/f = 1/b + 1/g  with at least three examples."}},
+        {"the worksheet's last row", {}, {"G, g belong to the object (Gegenstand), B, b to the image (Bild); f focal length, F, F' foci"}},
         {"leave", {"KP_Subtract"}, {"Leaving flat review."}},
     }, {"Gegenstandsweite", "Bildweite", "Brennweite", "Bildgröße", "Strahl", "Linse", "Bildbeschreibung", "Arbeitsblatt", "Hilfe", "Aufgabe", "Schaltfläche", "Taste"}};
 }
@@ -487,6 +490,7 @@ TEST_P(OrcaWalkTest, APupilWalksThroughEveryTaskOfTheWorksheet)
         for (std::size_t i = from; i < until; ++i) transcript += lines[i] + "\n";
         from = until;
     }
+    EXPECT_FALSE(program->waitExit(Millis(0))) << "Orca's where am I on the last button ended the program";
     // The values are said once: the line of the last change stays the only one.
     for (const auto& [words, times] : std::vector<std::pair<std::string, int>>{
              {walk.language == "de" ? "Das Bild ist jetzt genau so groß" : "The image is now exactly as large", 1}})
