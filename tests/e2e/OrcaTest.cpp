@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,16 @@ protected:
         orcaSettings.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
         orcaSettings.environment.push_back({"LANG", "C.UTF-8"});
         orca = std::make_unique<ChildProcess>("/usr/bin/script", server->name(), orcaSettings);
+    }
+
+    // Orca listens from the moment it starts its registry's loop.
+    bool waitForOrcaListening()
+    {
+        const double deadline = secondsNow() + orcaPatience.count() / 1000.0;
+        while (fileText(home / "orca.log").find("ORCA: Starting ATSPI registry.") == std::string::npos
+               && secondsNow() < deadline)
+            std::this_thread::sleep_for(Millis(50));
+        return fileText(home / "orca.log").find("ORCA: Starting ATSPI registry.") != std::string::npos;
     }
 
     // How many of Orca's lines so far hold text.
@@ -263,13 +274,7 @@ TEST_F(OrcaTest, OrcaSaysTheStartValuesAfterTheWindowTheCardAndEachRefusal)
         << "another Orca runs on this machine; Orca does not start beside another of its user, so this test "
            "cannot run now";
     startOrca();
-    // Orca listens from the moment it starts its registry's loop.
-    const double deadline = secondsNow() + orcaPatience.count() / 1000.0;
-    while (fileText(home / "orca.log").find("ORCA: Starting ATSPI registry.") == std::string::npos
-           && secondsNow() < deadline)
-        std::this_thread::sleep_for(Millis(50));
-    ASSERT_NE(fileText(home / "orca.log").find("ORCA: Starting ATSPI registry."), std::string::npos)
-        << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
+    ASSERT_TRUE(waitForOrcaListening()) << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
 
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(waitForSpeech({"notification", "Gegenstandsweite g 75 mm", "Brennweite f 30 mm"}, patience))
@@ -316,120 +321,113 @@ TEST_F(OrcaTest, OrcaSaysTheStartValuesAfterTheWindowTheCardAndEachRefusal)
 // server), so that its own commands, flat review and its "say all", are in the log as well.
 // The walk's whole transcript goes to OPTIK_ORCA_TRANSCRIPTS/orca-walk-<language>.txt when
 // that folder is given.
+//
+// The keys: Tab moves the ring, Return presses; KP_Subtract enters and leaves Orca's flat
+// review, KP_Home goes a line up (from the panel's line to the scene), KP_Add pressed twice
+// reads the whole window; F1 shows the help card; "set MM g" (or G, f) is a screen reader's
+// value of that slider; "twice KEY" is a double press.
 struct WalkStep {
-    std::string task;                     // the worksheet's item the step answers
-    // Pressed one after the other; "set MM NAME" sets a slider, "twice KEY" is a double press.
+    std::string task;  // the worksheet's item the step answers
     std::vector<std::string> keys;
-    std::vector<std::string> words;       // one line of Orca's after the keys holds them all
+    // One of Orca's lines after the keys holds them all, in German and in English.
+    std::vector<std::string> de;
+    std::vector<std::string> en;
+};
+
+const std::vector<std::string> flatReviewScene = {"KP_Subtract", "KP_Home"};
+const std::vector<std::string> leaveFlatReview = {"Leaving flat review."};
+
+const std::vector<WalkStep> walkSteps = {
+    {"start", {}, {"optikbank frame"}, {"optikbank frame"}},
+    {"1 b) G, B, g, b", {},
+     {"notification", "Gegenstandsweite g 75 mm", "Bildweite b 50 mm", "Gegenstandsgröße G 25 mm", "Bildgröße B 16,8 mm", "Brennweite f 30 mm"},
+     {"notification", "Object distance g 75 mm", "Image distance b 50 mm", "Object height G 25 mm", "Image height B 16.8 mm", "Focal length f 30 mm"}},
+    {"1 a) help", {"F1"},
+     {"notification", "Hilfe: Tasten und Maus", "r, l: den Gegenstand nach rechts, nach links schieben", "e, Ende: das Programm beenden"},
+     {"notification", "Help: keys and mouse", "r, l: move the object right, left"}},
+    {"1 a) help card in flat review", {"KP_Subtract", "twice KP_Add"},
+     {"g, k: den Gegenstand größer, kleiner machen"}, {"g, k: make the object larger, smaller"}},
+    {"1 a) the worksheet under it", {}, {"d) Überprüfe die sogenannte Linsengleichung"},
+     {"G, g belong to the object (Gegenstand), B, b to the image (Bild)"}},
+    {"1 a) leave flat review", {"KP_Subtract"}, leaveFlatReview, leaveFlatReview},
+    {"1 a) the card closes, Tab", {"Escape", "Tab"}, {"Info push button"}, {"Info push button"}},
+    {"1 a) Tab", {"Tab"}, {"Gegenstand nach links push button"}, {"Move object left push button"}},
+    {"1 a) Tab", {"Tab"}, {"Gegenstand nach rechts push button"}, {"Move object right push button"}},
+    {"1 a) Tab", {"Tab"}, {"Gegenstand kleiner push button"}, {"Make object smaller push button"}},
+    {"1 a) Tab", {"Tab"}, {"Gegenstand größer push button"}, {"Make object larger push button"}},
+    {"1 a) Tab", {"Tab"}, {"Startposition push button"}, {"Start position push button"}},
+    {"1 a) Tab", {"Tab"}, {"Brennweite kleiner push button"}, {"Shorter focal length push button"}},
+    {"1 a) Tab", {"Tab"}, {"Brennweite größer push button"}, {"Longer focal length push button"}},
+    {"1 a) Tab", {"Tab"}, {"Ende push button"}, {"Quit push button"}},
+    {"1 a) Orca's where am I on the last button", {"KP_Enter"}, {"Ende"}, {"Quit"}},
+    {"1 a) Tab round", {"Tab"}, {"Info push button"}, {"Info push button"}},
+    {"1 a) Info", {"Return"}, {"notification", "Abbildung mit Sammellinsen", "Optik-Projekt 10.03.26"},
+     {"notification", "Image formation by converging lenses", "10.03.26"}},
+    {"1 a) a slider", {"set 80 g"}, {"notification", "Gegenstandsweite g 80 mm"}, {"notification", "Object distance g 80 mm"}},
+    {"1 a) back", {"set 75 g"}, {"notification", "Gegenstandsweite g 75 mm"}, {"notification", "Object distance g 75 mm"}},
+    {"1 a) r refused", {"r"}, {"notification", "Die Taste r schiebt den Gegenstand nur näher an die Linse"},
+     {"notification", "The key r moves the object closer to the lens only while"}},
+    {"1 c) 1 d) the scene", flatReviewScene,
+     {"Drei Strahlen", "Der Mittelpunktstrahl geht durch die Mitte der Linse und läuft geradeaus weiter", "Der Brennpunktstrahl geht durch F und läuft hinter der Linse parallel zur optischen Achse", "Der dritte Strahl trifft die Linse", "zur Spitze des Bildes hin gebrochen", "Er ist durchgehend gezeichnet"},
+     {"Three rays", "The central ray passes through the middle of the lens and goes straight on", "The focal ray passes through F and behind the lens runs parallel to the optical axis", "The third ray meets the lens", "refracted towards the tip of the image", "drawn as a solid line"}},
+    {"1 c) leave", {"KP_Subtract"}, leaveFlatReview, leaveFlatReview},
+    {"1 e) to ->", {"Tab", "Tab"}, {"Gegenstand nach rechts push button"}, {"Move object right push button"}},
+    {"1 e) press 1", {"Return"}, {"notification", "Gegenstandsweite g 74 mm"}, {"notification", "Object distance g 74 mm"}},
+    {"1 e) press 2", {"Return"}, {"notification", "Gegenstandsweite g 73 mm"}, {"notification", "Object distance g 73 mm"}},
+    {"1 e) press 3", {"Return"}, {"notification", "Gegenstandsweite g 72 mm"}, {"notification", "Object distance g 72 mm"}},
+    {"1 e) press 4", {"Return"}, {"notification", "Gegenstandsweite g 71 mm"}, {"notification", "Object distance g 71 mm"}},
+    {"1 e) press 5", {"Return"},
+     {"notification", "Der Brennpunktstrahl ist jetzt hinter der Linse strichpunktiert: Er trifft die Linsenebene außerhalb der Linse.", "Gegenstandsweite g 70 mm"},
+     {"notification", "The focal ray is now dash-dotted behind the lens: it meets the lens plane outside the lens.", "Object distance g 70 mm"}},
+    {"1 e) why", flatReviewScene,
+     {"Hinter der Linse ist er deshalb strichpunktiert gezeichnet. So zeigt er, wie eine größere Linse ihn brechen würde."},
+     {"so behind the lens it is drawn dash-dotted. It shows how a larger lens would refract it."}},
+    {"1 e) leave", {"KP_Subtract"}, leaveFlatReview, leaveFlatReview},
+    {"2 start", {"Tab", "Tab", "Tab"}, {"Startposition push button"}, {"Start position push button"}},
+    {"2 start pressed", {"Return"},
+     {"notification", "Der Brennpunktstrahl ist jetzt wieder durchgehend: Er trifft die Linse.", "Gegenstandsweite g 75 mm"},
+     {"notification", "The focal ray is solid again: it meets the lens.", "Object distance g 75 mm"}},
+    {"2 start again", {"Return"}, {"notification", "Der Gegenstand steht schon in der Startposition."},
+     {"notification", "The object is already in the start position."}},
+    {"2 a) g", {"set 55 g"},
+     {"notification", "Das Bild ist jetzt größer als der Gegenstand.", "Gegenstandsweite g 55 mm", "Bildweite b 66 mm", "Bildgröße B 30 mm"},
+     {"notification", "The image is now larger than the object.", "Object distance g 55 mm", "Image distance b 66 mm", "Image height B 30 mm"}},
+    {"2 a) f", {"set 25 f"}, {"notification", "Das Bild ist jetzt kleiner als der Gegenstand.", "Brennweite f 25 mm"},
+     {"notification", "The image is now smaller than the object.", "Focal length f 25 mm"}},
+    {"2 a) G", {"g"}, {"notification", "Gegenstandsgröße G 25,5 mm", "Bildgröße B"}, {"notification", "Object height G 25.5 mm", "Image height B"}},
+    {"2 b) f back", {"set 30 f"}, {"notification", "Brennweite f 30 mm"}, {"notification", "Focal length f 30 mm"}},
+    {"2 b) 2 c) 2 d) g = 2 f", {"set 60 g"},
+     {"notification", "Das Bild ist jetzt genau so groß wie der Gegenstand.", "Gegenstandsweite g 60 mm", "Bildweite b 60 mm", "Bildgröße B 25,5 mm"},
+     {"notification", "The image is now exactly as large as the object.", "Object distance g 60 mm", "Image distance b 60 mm", "Image height B 25.5 mm"}},
+    {"2 b) the scene", flatReviewScene, {"Das Bild ist reell, umgekehrt und genau so groß wie der Gegenstand: B 25,5 mm."},
+     {"The image is real, inverted and exactly as large as the object: B 25.5 mm."}},
+    // Down to the worksheet's last row: in every language but German, which symbols belong to
+    // the object and which to the image.
+    {"the worksheet, said all", {"twice KP_Add"},
+     {"d) Überprüfe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an mindestens drei Beispielen."},
+     {"G, g belong to the object (Gegenstand), B, b to the image (Bild); f focal length, F, F' foci"}},
+    {"leave", {"KP_Subtract"}, leaveFlatReview, leaveFlatReview},
 };
 
 struct Walk {
     std::string language;
     std::vector<std::string> arguments;
-    std::vector<WalkStep> steps;
+    std::vector<std::string> WalkStep::*words;
+    std::array<std::string, 3> sliders;  // g, G, f
     std::vector<std::string> foreignWords;  // in no line of this language's walk
 };
 
-const std::vector<std::string> flatReviewScene = {"KP_Subtract", "KP_Home"};
+const Walk germanWalk{"de", {}, &WalkStep::de, {"Gegenstandsweite g", "Gegenstandsgröße G", "Brennweite f"}, {}};
+const Walk englishWalk{"en", {"--lang", "en"}, &WalkStep::en, {"Object distance g", "Object height G", "Focal length f"},
+                       {"Gegenstandsweite", "Bildweite", "Brennweite", "Bildgröße", "Strahl", "Linse", "Bildbeschreibung",
+                        "Arbeitsblatt", "Hilfe", "Aufgabe", "Schaltfläche", "Taste"}};
 
-// The keys: Tab moves the ring, Return presses; KP_Subtract enters and leaves Orca's flat
-// review, KP_Home goes a line up (from the panel's line to the scene), KP_Add pressed twice
-// reads the whole window; F1 shows the help card; "set" is Orca's or pyatspi's value of a slider.
-Walk germanWalk()
+// "set MM g" as the client's command, with the slider's name in the walk's language.
+std::string sliderCommand(const Walk& walk, const std::string& key)
 {
-    return {"de", {}, {
-        {"start", {}, {"optikbank frame"}},
-        {"1 b) G, B, g, b", {}, {"notification", "Gegenstandsweite g 75 mm", "Bildweite b 50 mm", "Gegenstandsgröße G 25 mm", "Bildgröße B 16,8 mm", "Brennweite f 30 mm"}},
-        {"1 a) help", {"F1"}, {"notification", "Hilfe: Tasten und Maus", "r, l: den Gegenstand nach rechts, nach links schieben", "e, Ende: das Programm beenden"}},
-        {"1 a) help card in flat review", {"KP_Subtract", "twice KP_Add"}, {"g, k: den Gegenstand größer, kleiner machen"}},
-        {"1 a) the worksheet under it", {}, {"d) Überprüfe die sogenannte Linsengleichung"}},
-        {"1 a) leave flat review", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"1 a) the card closes, Tab", {"Escape", "Tab"}, {"Info push button"}},
-        {"1 a) Tab", {"Tab"}, {"Gegenstand nach links push button"}},
-        {"1 a) Tab", {"Tab"}, {"Gegenstand nach rechts push button"}},
-        {"1 a) Tab", {"Tab"}, {"Gegenstand kleiner push button"}},
-        {"1 a) Tab", {"Tab"}, {"Gegenstand größer push button"}},
-        {"1 a) Tab", {"Tab"}, {"Startposition push button"}},
-        {"1 a) Tab", {"Tab"}, {"Brennweite kleiner push button"}},
-        {"1 a) Tab", {"Tab"}, {"Brennweite größer push button"}},
-        {"1 a) Tab", {"Tab"}, {"Ende push button"}},
-        {"1 a) Ende is Orca's where am I", {"KP_Enter"}, {"Ende"}},
-        {"1 a) Tab round", {"Tab"}, {"Info push button"}},
-        {"1 a) Info", {"Return"}, {"notification", "Abbildung mit Sammellinsen", "Optik-Projekt 10.03.26"}},
-        {"1 a) a slider", {"set 80 Gegenstandsweite g"}, {"notification", "Gegenstandsweite g 80 mm"}},
-        {"1 a) back", {"set 75 Gegenstandsweite g"}, {"notification", "Gegenstandsweite g 75 mm"}},
-        {"1 a) r refused", {"r"}, {"notification", "Die Taste r schiebt den Gegenstand nur näher an die Linse"}},
-        {"1 c) 1 d) the scene", flatReviewScene, {"Drei Strahlen", "Der Mittelpunktstrahl geht durch die Mitte der Linse und läuft geradeaus weiter", "Der Brennpunktstrahl geht durch F und läuft hinter der Linse parallel zur optischen Achse", "Der dritte Strahl trifft die Linse", "zur Spitze des Bildes hin gebrochen", "Er ist durchgehend gezeichnet"}},
-        {"1 c) leave", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"1 e) to ->", {"Tab", "Tab"}, {"Gegenstand nach rechts push button"}},
-        {"1 e) press 1", {"Return"}, {"notification", "Gegenstandsweite g 74 mm"}},
-        {"1 e) press 2", {"Return"}, {"notification", "Gegenstandsweite g 73 mm"}},
-        {"1 e) press 3", {"Return"}, {"notification", "Gegenstandsweite g 72 mm"}},
-        {"1 e) press 4", {"Return"}, {"notification", "Gegenstandsweite g 71 mm"}},
-        {"1 e) press 5", {"Return"}, {"notification", "Der Brennpunktstrahl ist jetzt hinter der Linse strichpunktiert: Er trifft die Linsenebene außerhalb der Linse.", "Gegenstandsweite g 70 mm"}},
-        {"1 e) why", flatReviewScene, {"Hinter der Linse ist er deshalb strichpunktiert gezeichnet. So zeigt er, wie eine größere Linse ihn brechen würde."}},
-        {"1 e) leave", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"2 start", {"Tab", "Tab", "Tab"}, {"Startposition push button"}},
-        {"2 start pressed", {"Return"}, {"notification", "Der Brennpunktstrahl ist jetzt wieder durchgehend: Er trifft die Linse.", "Gegenstandsweite g 75 mm"}},
-        {"2 start again", {"Return"}, {"notification", "Der Gegenstand steht schon in der Startposition."}},
-        {"2 a) g", {"set 55 Gegenstandsweite g"}, {"notification", "Das Bild ist jetzt größer als der Gegenstand.", "Gegenstandsweite g 55 mm", "Bildweite b 66 mm", "Bildgröße B 30 mm"}},
-        {"2 a) f", {"set 25 Brennweite f"}, {"notification", "Das Bild ist jetzt kleiner als der Gegenstand.", "Brennweite f 25 mm"}},
-        {"2 a) G", {"g"}, {"notification", "Gegenstandsgröße G 25,5 mm", "Bildgröße B"}},
-        {"2 b) f back", {"set 30 Brennweite f"}, {"notification", "Brennweite f 30 mm"}},
-        {"2 b) 2 c) 2 d) g = 2 f", {"set 60 Gegenstandsweite g"}, {"notification", "Das Bild ist jetzt genau so groß wie der Gegenstand.", "Gegenstandsweite g 60 mm", "Bildweite b 60 mm", "Bildgröße B 25,5 mm"}},
-        {"2 b) the scene", flatReviewScene, {"Das Bild ist reell, umgekehrt und genau so groß wie der Gegenstand: B 25,5 mm."}},
-        {"the worksheet, said all", {"twice KP_Add"}, {"d) Überprüfe die sogenannte Linsengleichung  1/f = 1/b + 1/g  an mindestens drei Beispielen."}},
-        {"leave", {"KP_Subtract"}, {"Leaving flat review."}},
-    }, {}};
-}
-
-Walk englishWalk()
-{
-    return {"en", {"--lang", "en"}, {
-        {"start", {}, {"optikbank frame"}},
-        {"1 b) G, B, g, b", {}, {"notification", "Object distance g 75 mm", "Image distance b 50 mm", "Object height G 25 mm", "Image height B 16.8 mm", "Focal length f 30 mm"}},
-        {"1 a) help", {"F1"}, {"notification", "Help: keys and mouse", "r, l: move the object right, left"}},
-        {"1 a) help card in flat review", {"KP_Subtract", "twice KP_Add"}, {"g, k: make the object larger, smaller"}},
-        {"1 a) the worksheet under it", {}, {"G, g belong to the object (Gegenstand), B, b to the image (Bild)"}},
-        {"1 a) leave flat review", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"1 a) the card closes, Tab", {"Escape", "Tab"}, {"Info push button"}},
-        {"1 a) Tab", {"Tab"}, {"Move object left push button"}},
-        {"1 a) Tab", {"Tab"}, {"Move object right push button"}},
-        {"1 a) Tab", {"Tab"}, {"Make object smaller push button"}},
-        {"1 a) Tab", {"Tab"}, {"Make object larger push button"}},
-        {"1 a) Tab", {"Tab"}, {"Start position push button"}},
-        {"1 a) Tab", {"Tab"}, {"Shorter focal length push button"}},
-        {"1 a) Tab", {"Tab"}, {"Longer focal length push button"}},
-        {"1 a) Tab", {"Tab"}, {"Quit push button"}},
-        {"1 a) Quit is Orca's where am I", {"KP_Enter"}, {"Quit"}},
-        {"1 a) Tab round", {"Tab"}, {"Info push button"}},
-        {"1 a) Info", {"Return"}, {"notification", "Image formation by converging lenses", "10.03.26"}},
-        {"1 a) a slider", {"set 80 Object distance g"}, {"notification", "Object distance g 80 mm"}},
-        {"1 a) back", {"set 75 Object distance g"}, {"notification", "Object distance g 75 mm"}},
-        {"1 a) r refused", {"r"}, {"notification", "The key r moves the object closer to the lens only while"}},
-        {"1 c) 1 d) the scene", flatReviewScene, {"Three rays", "The central ray passes through the middle of the lens and goes straight on", "The focal ray passes through F and behind the lens runs parallel to the optical axis", "The third ray meets the lens", "refracted towards the tip of the image", "drawn as a solid line"}},
-        {"1 c) leave", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"1 e) to ->", {"Tab", "Tab"}, {"Move object right push button"}},
-        {"1 e) press 1", {"Return"}, {"notification", "Object distance g 74 mm"}},
-        {"1 e) press 2", {"Return"}, {"notification", "Object distance g 73 mm"}},
-        {"1 e) press 3", {"Return"}, {"notification", "Object distance g 72 mm"}},
-        {"1 e) press 4", {"Return"}, {"notification", "Object distance g 71 mm"}},
-        {"1 e) press 5", {"Return"}, {"notification", "The focal ray is now dash-dotted behind the lens: it meets the lens plane outside the lens.", "Object distance g 70 mm"}},
-        {"1 e) why", flatReviewScene, {"so behind the lens it is drawn dash-dotted. It shows how a larger lens would refract it."}},
-        {"1 e) leave", {"KP_Subtract"}, {"Leaving flat review."}},
-        {"2 start", {"Tab", "Tab", "Tab"}, {"Start position push button"}},
-        {"2 start pressed", {"Return"}, {"notification", "The focal ray is solid again: it meets the lens.", "Object distance g 75 mm"}},
-        {"2 start again", {"Return"}, {"notification", "The object is already in the start position."}},
-        {"2 a) g", {"set 55 Object distance g"}, {"notification", "The image is now larger than the object.", "Object distance g 55 mm", "Image distance b 66 mm", "Image height B 30 mm"}},
-        {"2 a) f", {"set 25 Focal length f"}, {"notification", "The image is now smaller than the object.", "Focal length f 25 mm"}},
-        {"2 a) G", {"g"}, {"notification", "Object height G 25.5 mm", "Image height B"}},
-        {"2 b) f back", {"set 30 Focal length f"}, {"notification", "Focal length f 30 mm"}},
-        {"2 b) 2 c) 2 d) g = 2 f", {"set 60 Object distance g"}, {"notification", "The image is now exactly as large as the object.", "Object distance g 60 mm", "Image distance b 60 mm", "Image height B 25.5 mm"}},
-        {"2 b) the scene", flatReviewScene, {"The image is real, inverted and exactly as large as the object: B 25.5 mm."}},
-        {"the worksheet, said all", {"twice KP_Add"}, {"d) Check the so-called lens equation  1/f = 1/b + 1/g  with at least three examples."}},
-        {"the worksheet's last row", {}, {"G, g belong to the object (Gegenstand), B, b to the image (Bild); f focal length, F, F' foci"}},
-        {"leave", {"KP_Subtract"}, {"Leaving flat review."}},
-    }, {"Gegenstandsweite", "Bildweite", "Brennweite", "Bildgröße", "Strahl", "Linse", "Bildbeschreibung", "Arbeitsblatt", "Hilfe", "Aufgabe", "Schaltfläche", "Taste"}};
+    const std::string symbol = key.substr(key.rfind(' ') + 1);
+    const std::size_t which = symbol == "g" ? 0 : symbol == "G" ? 1 : 2;
+    return key.substr(0, key.rfind(' ') + 1) + walk.sliders[which];
 }
 
 class OrcaWalkTest : public OrcaTest, public ::testing::WithParamInterface<Walk> {};
@@ -441,12 +439,7 @@ TEST_P(OrcaWalkTest, APupilWalksThroughEveryTaskOfTheWorksheet)
            "cannot run now";
     const Walk walk = GetParam();
     startOrca(true);
-    const double deadline = secondsNow() + orcaPatience.count() / 1000.0;
-    while (fileText(home / "orca.log").find("ORCA: Starting ATSPI registry.") == std::string::npos
-           && secondsNow() < deadline)
-        std::this_thread::sleep_for(Millis(50));
-    ASSERT_NE(fileText(home / "orca.log").find("ORCA: Starting ATSPI registry."), std::string::npos)
-        << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
+    ASSERT_TRUE(waitForOrcaListening()) << "Orca did not start within " << orcaPatience.count() / 1000 << " s";
     ASSERT_NO_FATAL_FAILURE(startProgram(walk.arguments));
     AtspiClient client(*bus, server->name());
     {
@@ -458,11 +451,11 @@ TEST_P(OrcaWalkTest, APupilWalksThroughEveryTaskOfTheWorksheet)
 
     std::string transcript;
     std::size_t from = 0;
-    for (const WalkStep& step : walk.steps) {
+    for (const WalkStep& step : walkSteps) {
         transcript += "\n## " + step.task + (step.keys.empty() ? "" : ": keys");
         for (const std::string& key : step.keys) {
             if (key.rfind("set ", 0) == 0) {
-                ASSERT_EQ(client.ask(key), std::vector<std::string>{"done"}) << key;
+                ASSERT_EQ(client.ask(sliderCommand(walk, key)), std::vector<std::string>{"done"}) << key;
             } else if (key.rfind("twice ", 0) == 0) {
                 // A double press: the second a tenth of a second after the first, well within
                 // Orca's double-press time, and apart enough not to be taken for one event.
@@ -476,7 +469,7 @@ TEST_P(OrcaWalkTest, APupilWalksThroughEveryTaskOfTheWorksheet)
             transcript += " " + key;
         }
         transcript += "\n";
-        std::vector<std::string> wanted = step.words;
+        std::vector<std::string> wanted = step.*walk.words;
         if (wanted.empty()) wanted = {""};  // any line: the keys were heard
         const int at = waitForSpeechFrom(from, wanted, patience);
         const auto lines = speech();
@@ -508,7 +501,7 @@ TEST_P(OrcaWalkTest, APupilWalksThroughEveryTaskOfTheWorksheet)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OrcaWalkTest, ::testing::Values(germanWalk(), englishWalk()),
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaWalkTest, ::testing::Values(germanWalk, englishWalk),
                          [](const ::testing::TestParamInfo<Walk>& info) { return info.param.language; });
 
 }  // namespace
