@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -421,6 +422,9 @@ const Walk germanWalk{"de", {}, &WalkStep::de, {"Gegenstandsweite g", "Gegenstan
 const Walk englishWalk{"en", {"--lang", "en"}, &WalkStep::en, {"Object distance g", "Object height G", "Focal length f"},
                        {"Gegenstandsweite", "Bildweite", "Brennweite", "Bildgröße", "Strahl", "Linse", "Bildbeschreibung",
                         "Arbeitsblatt", "Hilfe", "Aufgabe", "Schaltfläche", "Taste"}};
+
+// Named by its language in the test's name.
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.language; }
 
 // "set MM g" as the client's command, with the slider's name in the walk's language.
 std::string sliderCommand(const Walk& walk, const std::string& key)
