@@ -767,6 +767,9 @@ TEST_F(ScreenReaderTest, TheThreeValuesAreSlidersThatAScreenReaderReadsAndSets)
     expectPicture(headlessAfter({{rangeKeyOfMillimetres(0, 30.5)}, {rangeKeyOfMillimetres(2, 16.5)},
                                  {rangeKeyOfMillimetres(0, 100.5)}}),
                   "g 100.5 mm, f 16.5 mm");
+    // The tree follows the picture: the resting values' news says that it has caught up.
+    seen = eventsUntil("object:state-changed:showing", "Gegenstandsweite g 100,5 mm");
+    EXPECT_NE(seen.back().find("Gegenstandsweite g 100,5 mm"), std::string::npos) << joined(seen);
     EXPECT_EQ(valueOf("Brennweite f"), (Lines{"16.5\t16.5\t45\t0.5\t16,5 mm"}));
     EXPECT_EQ(valueOf("Gegenstandsweite g"), (Lines{"100.5\t17\t235.5\t0.5\t100,5 mm"}));
 }
