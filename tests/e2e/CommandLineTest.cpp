@@ -22,6 +22,8 @@
 
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "records/BenchState.h"
+#include "surface/Surface.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/HeadlessPicture.h"
 #include "texts/Language.h"
@@ -206,6 +208,50 @@ protected:
         EXPECT_EQ(program.errorOutput(), "") << what;
     }
 
+    // Starts the program, holds the left button on the object's "->" until the window shows
+    // expected, lets go and ends it with "e".
+    void startHoldAndEnd(const std::vector<std::string>& arguments,
+                         const std::vector<std::uint32_t>& expected, const std::string& what)
+    {
+        ChildProcess program(OPTIK_PROGRAM, server->name(), config.settings(arguments));
+        const XWindowId window = findWindow(*server, "optikbank", program.pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << program.errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        giveFocus(*server, window);
+        movePointer(*server, window, objectRight.x, objectRight.y);
+        buttonEvent(*server, 1, true);
+        // About 75 steps of the button, one per 150 ms pass.
+        const auto shown = waitForPicture(*server, window, pageW, pageH, expected, 3 * patience);
+        buttonEvent(*server, 1, false);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        pressKey(*server, "e");
+        const std::optional<int> status = program.waitExit(patience);
+        ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
+        EXPECT_EQ(*status, 0) << what;
+    }
+
+    // The headless picture once the object's "->" has been held until it stops.
+    static std::vector<std::uint32_t> heldRightPicture(bool magnifier)
+    {
+        HeadlessBackend backend;
+        backend.setMouse({objectRight.x, objectRight.y, 0, 1, 0}, 10);
+        backend.setStallLimit(1000);
+        bench = BenchState{};
+        chooseMagnifier(magnifier);
+        attachBackend(&backend);
+        try {
+            runProgram();
+        } catch (const HeadlessStalled&) {
+        }
+        attachBackend(nullptr);
+        chooseMagnifier(false);
+        std::vector<std::uint32_t> picture = backend.shown();
+        for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
+        return picture;
+    }
+
+    static constexpr Point objectRight{209, 330};
+
     void remember(const std::string& contents) const
     {
         fs::create_directories(config.memory().parent_path());
@@ -258,6 +304,17 @@ TEST_F(RememberedLanguage, ContrastOnTheCommandLineIsForThatRunOnly)
     ASSERT_NE(contrast, plain);
     startShowAndEnd({"--contrast"}, contrast, "started with --contrast");
     startShowAndEnd({}, plain, "started again without --contrast");
+}
+
+// --magnifier lets the object's "->" carry it past F, for that run only: held down, the button
+// stops 4 px from the lens in the mode and 4 px outside F without it.
+TEST_F(RememberedLanguage, MagnifierOnTheCommandLineIsForThatRunOnly)
+{
+    const std::vector<std::uint32_t> inside = heldRightPicture(true);
+    const std::vector<std::uint32_t> outside = heldRightPicture(false);
+    ASSERT_NE(inside, outside);
+    startHoldAndEnd({"--magnifier"}, inside, "started with --magnifier");
+    startHoldAndEnd({}, outside, "started again without --magnifier");
 }
 
 }  // namespace
