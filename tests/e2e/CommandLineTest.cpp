@@ -22,8 +22,6 @@
 
 #include "app/Frame.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "records/BenchState.h"
-#include "surface/Surface.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/HeadlessPicture.h"
 #include "texts/Language.h"
@@ -230,24 +228,15 @@ protected:
         EXPECT_EQ(*status, 0) << what;
     }
 
-    // The headless picture once the object's "->" has been held until it stops.
+    // The headless picture once the object's "->" has been held until it stops (pressed anew
+    // at the pace of the passes, which a held button repeats at), the mode chosen by its key.
     static std::vector<std::uint32_t> heldRightPicture(bool magnifier)
     {
-        HeadlessBackend backend;
-        backend.setMouse({objectRight.x, objectRight.y, 0, 1, 0}, 10);
-        backend.setStallLimit(1000);
-        bench = BenchState{};
-        chooseMagnifier(magnifier);
-        attachBackend(&backend);
-        try {
-            runProgram();
-        } catch (const HeadlessStalled&) {
-        }
-        attachBackend(nullptr);
-        chooseMagnifier(false);
-        std::vector<std::uint32_t> picture = backend.shown();
-        for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
-        return picture;
+        return headlessPicture([magnifier](HeadlessBackend& backend) {
+            if (magnifier) backend.typeKey("m", 5);
+            for (int pass = 0; pass < 100; ++pass)
+                backend.setMouse({objectRight.x, objectRight.y, 0, 1, 0}, 10 + 150 * pass);
+        });
     }
 
     static constexpr Point objectRight{209, 330};
