@@ -77,4 +77,6 @@ void tellRefusedKey(std::string_view key)
         if (refusal.key == key) tell(spokenText(refusal.said));
 }
 
+void tellValues() { tell(benchStatusText()); }
+
 void resetNotices() { newest = {}; }
