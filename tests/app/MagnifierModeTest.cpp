@@ -8,6 +8,7 @@
 
 #include "app/BenchDrag.h"
 #include "app/Frame.h"
+#include "app/Notices.h"
 #include "app/SceneWords.h"
 #include "tests/app/AppFixture.h"
 #include "texts/Language.h"
@@ -58,8 +59,11 @@ TEST_F(MagnifierMode, TheObjectButtonAndTheKeyRGoOnToTwoPixelsFromTheLens)
     EXPECT_EQ(bench.objectX, 396);
     keyPass("r");
     EXPECT_EQ(bench.objectX, 398) << "b < 0: r moves on";
+    const std::uint32_t told = lastNotice().serial;
     keyPass("r");
     EXPECT_EQ(bench.objectX, 398) << "not to the lens";
+    EXPECT_EQ(lastNotice().serial, told + 1);
+    EXPECT_EQ(lastNotice().text, "Der Gegenstand kann nicht n\xC3\xA4her an die Linse.") << "not the rule of three focal lengths";
     EXPECT_EQ(bench.lensX - bench.objectX, 2);
     EXPECT_LT(bench.imageDistance, 0.0f);
 }
