@@ -48,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     chooseLanguage(language);
     // Windows' high-contrast setting asks for the contrast mode as /contrast does.
     chooseContrast(line.contrast || systemHighContrast());
+    chooseMagnifier(line.magnifier);
 
     static WindowsBackend window;
     LanguageMenu menu;
