@@ -22,9 +22,6 @@ constexpr int lensPlaneBottom = 270;
 constexpr int rightEnd = 800;
 // The third ray meets the lens plane this far above the axis, whatever the object.
 constexpr int thirdRayRise = 27;
-// The focal ray of an object in F is drawn this many times its step from the ray start to F,
-// which takes it beyond the window's edge.
-constexpr double farReach = 800;
 
 ImageKind imageKindNow() { return imageKind(bench.objectDistance, bench.focalLength); }
 
@@ -79,12 +76,12 @@ std::array<PrincipalRay, 3> parallelRays()
     const double a = bench.axisY;
     const double run = rightEnd - bench.lensX;
     const double rise = static_cast<double>(bench.objectHeight) / bench.objectDistance * run;
-    const double startX = bench.objectX + 1;
-    const double startY = a - bench.objectHeight;
     const double focusX = bench.lensX - bench.focalLength;
+    // It ends in F: drawn on, it would fall almost straight down across the panel and the
+    // worksheet without ever meeting the lens.
     PrincipalRay focal{a, 0, 0, solidStyle, false};
-    focal.farX = startX + farReach * (focusX - startX);
-    focal.farY = startY + farReach * (a - startY);
+    focal.farX = focusX;
+    focal.farY = a;
     return {{
         {a, run, rise, solidStyle},
         focal,

@@ -34,7 +34,7 @@ struct PrincipalRay {
     std::uint16_t afterLensStyle;
     // False only for the focal ray of an object standing in F: from there the ray through F
     // runs parallel to the lens plane and never meets it. It is then one solid line from the
-    // ray start through F to (farX, farY), beyond the window's edge, with no part behind the lens.
+    // ray start to (farX, farY), F itself, with no part behind the lens.
     bool meetsLens = true;
     double farX = 0;
     double farY = 0;

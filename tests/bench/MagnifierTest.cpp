@@ -110,14 +110,14 @@ TEST_F(Magnifier, ObjectInFSendsTheRaysOutParallel)
     EXPECT_EQ(rays[2].rise, rays[0].rise);
     EXPECT_EQ(rays[2].lensY, 140 - 27);
     EXPECT_FALSE(rays[1].meetsLens);
-    // From the ray start (281, 40) through F (280, 140), far past the window's lower edge.
-    EXPECT_NEAR((rays[1].farY - 40) / (rays[1].farX - 281), -100.0, 1e-9);
-    EXPECT_GT(rays[1].farY, 600);
+    // From the ray start (281, 40) to F (280, 140), where it ends.
+    EXPECT_EQ(rays[1].farX, 280);
+    EXPECT_EQ(rays[1].farY, 140);
     for (const PrincipalRay& ray : rays) EXPECT_FALSE(ray.tracedBack);
 
     drawBench();
     EXPECT_EQ(pixel(281, 40), yellow);
-    EXPECT_EQ(pixel(278, 340), yellow) << "the ray through F, 3 px left of the start 300 rows down";
+    EXPECT_FALSE(anyPixel(270, 141, 290, 599, yellow)) << "nothing of it below the axis";
     EXPECT_EQ(pixel(500, 140 + 83), yellow) << "the central ray, 100 px behind the lens";
     EXPECT_EQ(pixel(500, 113 + 83), yellow) << "the third ray beside it, 27 px higher";
 }
