@@ -11,7 +11,9 @@
 // Each page row is mixed along x once, into the first target row that shows it alone; a
 // target row whose two rows are one is a copy of that row, and only the rows on a square's
 // edge are mixed along y, all with one weight. The tables for one size are kept for the next
-// call. Each step gives the same bits as mixing every pixel on its own.
+// call. The page row mixed next is fetched while one is mixed, and large pictures are written
+// past the cache, rows mixed along y straight from the mix. Each step gives the same bits as
+// mixing every pixel on its own.
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
@@ -249,15 +251,21 @@ __attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const 
     for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
 }
 
+// With stream, out is written past the cache (see streamRowWide).
+template <bool stream>
 __attribute__((target("avx2"))) void mixRowsWide(const std::uint32_t* top, const std::uint32_t* bottom,
                                                  std::uint32_t w, std::uint32_t* out, int width)
 {
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w * 128));
     int x = 0;
+    if (stream)
+        for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 31) != 0; ++x) out[x] = mix(top[x], bottom[x], w);
     for (; x + 8 <= width; x += 8) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixWide(a, b, weight, weight));
+        const __m256i mixed = mixWide(a, b, weight, weight);
+        if (stream) _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), mixed);
+        else _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixed);
     }
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
@@ -291,14 +299,20 @@ OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vecto
     for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
 }
 
+template <bool stream>
 OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
                                        std::uint32_t* out, int width)
 {
     const __m512i weight = _mm512_set1_epi16(static_cast<short>(w * 128));
     int x = 0;
-    for (; x + 16 <= width; x += 16)
-        _mm512_storeu_si512(out + x, mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight));
-    mixRowsWide(top + x, bottom + x, w, out + x, width - x);
+    if (stream)
+        for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 63) != 0; ++x) out[x] = mix(top[x], bottom[x], w);
+    for (; x + 16 <= width; x += 16) {
+        const __m512i mixed = mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight);
+        if (stream) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), mixed);
+        else _mm512_storeu_si512(out + x, mixed);
+    }
+    mixRowsWide<false>(top + x, bottom + x, w, out + x, width - x);
 }
 
 // A row from the scaler's own rows (in the cache) to the picture, written past the cache:
@@ -354,6 +368,7 @@ struct ScalePlan {
     RowPlan row;
     std::vector<ScaleTap> down;
     std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
+    std::vector<int> nextRead;    // per page row, the next page row below it that is read; -1: none
 #if defined(OPTIK_WIDE_LANES)
     std::vector<WideGroup<8>> groups8;    // target pixels 0 .. 8 * groups8.size() at 8 lanes
     std::vector<WideGroup<16>> groups16;  // or at 16
@@ -423,10 +438,17 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
     if (plan.portableRows) plan.row = planRow(across, pageW);
     plan.down = sharpTaps(height, pageH, multiple);
     plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
+    std::vector<bool> read(static_cast<std::size_t>(pageH), false);
     for (int y = height - 1; y >= 0; --y) {
-        const int single = singleOf(plan.down[static_cast<std::size_t>(y)]);
+        const ScaleTap& tap = plan.down[static_cast<std::size_t>(y)];
+        const int single = singleOf(tap);
         if (single >= 0) plan.firstAlone[static_cast<std::size_t>(single)] = y;
+        read[static_cast<std::size_t>(single >= 0 ? single : tap.first)] = true;
+        if (single < 0) read[static_cast<std::size_t>(tap.second)] = true;
     }
+    plan.nextRead.assign(static_cast<std::size_t>(pageH), -1);
+    for (std::size_t r = static_cast<std::size_t>(pageH) - 1; r-- > 0;)
+        plan.nextRead[r] = read[r + 1] ? static_cast<int>(r) + 1 : plan.nextRead[r + 1];
     plan.pageW = pageW;
     plan.pageH = pageH;
     plan.width = width;
@@ -457,18 +479,23 @@ struct RowMixer {
     }
 };
 
+// With stream (only with lanes), out is written past the cache.
 void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
-                std::uint32_t* out)
+                std::uint32_t* out, bool stream)
 {
 #if defined(OPTIK_WIDE_LANES)
     if (plan.lanes == 16) {
-        mixRowsWidest(top, bottom, w, out, plan.width);
+        if (stream) mixRowsWidest<true>(top, bottom, w, out, plan.width);
+        else mixRowsWidest<false>(top, bottom, w, out, plan.width);
         return;
     }
     if (plan.lanes == 8) {
-        mixRowsWide(top, bottom, w, out, plan.width);
+        if (stream) mixRowsWide<true>(top, bottom, w, out, plan.width);
+        else mixRowsWide<false>(top, bottom, w, out, plan.width);
         return;
     }
+#else
+    (void)stream;
 #endif
     mixRows(top, bottom, w, out, plan.width);
 }
@@ -516,7 +543,6 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
     int spareOf[2] = {-1, -1};
 #if defined(OPTIK_WIDE_LANES)
     const bool stream = plan.lanes > 0 && static_cast<std::size_t>(stride) * height * 4 > streamFrom;
-    std::vector<std::uint32_t> between(stream ? static_cast<std::size_t>(width) : 0);
 #else
     const bool stream = false;
 #endif
@@ -535,6 +561,13 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
             spare[free].resize(static_cast<std::size_t>(width));
             spareOf[free] = r;
             into = spare[free].data();
+        }
+        // Fetching the page row mixed next while this one is mixed hides its way from memory.
+        const int next = plan.nextRead[static_cast<std::size_t>(r)];
+        if (next >= 0) {
+            const char* ahead = reinterpret_cast<const char*>(pageRow(next));
+            for (std::size_t at = 0; at < static_cast<std::size_t>(pageW) * sizeof(std::uint32_t); at += 64)
+                __builtin_prefetch(ahead + at);
         }
         mixer(pageRow(r), into);
         known[slot] = r;
@@ -558,14 +591,7 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
         }
         const std::uint32_t* top = mixedRow(tap.first, -1);
         const std::uint32_t* bottom = mixedRow(tap.second, tap.first);
-#if defined(OPTIK_WIDE_LANES)
-        if (stream) {
-            mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), between.data());
-            streamRow(plan.lanes, out, between.data(), width);
-            continue;
-        }
-#endif
-        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out);
+        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out, stream);
     }
 #if defined(OPTIK_WIDE_LANES)
     if (stream) streamDone();
