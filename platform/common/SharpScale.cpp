@@ -299,6 +299,29 @@ OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vecto
     for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
 }
 
+// Below 1 x, sixteen target pixels read page pixels too far apart for one load: their two
+// taps are gathered one by one.
+struct alignas(64) GatherGroup {
+    std::int32_t first[16];
+    std::int32_t second[16];
+    std::int16_t weight[64];
+};
+
+OPTIK_WIDEST_TARGET void mixRowGathered(const std::uint32_t* row, const std::vector<GatherGroup>& groups,
+                                        const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    const __m512i none = _mm512_setzero_si512();
+    for (const GatherGroup& g : groups) {
+        const __m512i a = _mm512_mask_i32gather_epi32(none, 0xFFFF, _mm512_load_si512(g.first), row, 4);
+        const __m512i b = _mm512_mask_i32gather_epi32(none, 0xFFFF, _mm512_load_si512(g.second), row, 4);
+        const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
+        _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
+        out += 16;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
 template <bool stream>
 OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
                                        std::uint32_t* out, int width)
@@ -372,6 +395,7 @@ struct ScalePlan {
 #if defined(OPTIK_WIDE_LANES)
     std::vector<WideGroup<8>> groups8;    // target pixels 0 .. 8 * groups8.size() at 8 lanes
     std::vector<WideGroup<16>> groups16;  // or at 16
+    std::vector<GatherGroup> gathered;    // or, below 1 x, gathered at 16
     std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
 #endif
 };
@@ -408,6 +432,23 @@ void planWide(const std::vector<ScaleTap>& across, int pageW, std::vector<WideGr
     }
     for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
 }
+
+// Every target pixel in gathered groups of 16, the rest one at a time.
+void planGathered(const std::vector<ScaleTap>& across, std::vector<GatherGroup>& groups, std::vector<ScaleTap>& tail)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= across.size(); i += 16) {
+        GatherGroup group{};
+        for (int p = 0; p < 16; ++p) {
+            const ScaleTap tap = plainTap(across[i + static_cast<std::size_t>(p)]);
+            group.first[p] = tap.first;
+            group.second[p] = tap.second;
+            for (int c = 0; c < 3; ++c) group.weight[laneOf<16>(p) + c] = static_cast<std::int16_t>(tap.weight * 128);
+        }
+        groups.push_back(group);
+    }
+    for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
+}
 #endif
 
 #if defined(OPTIK_WIDE_LANES)
@@ -429,10 +470,15 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
 #if defined(OPTIK_WIDE_LANES)
     if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
     if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
-    // Below 1 x (and on pages narrower than a group) no group forms. Down to a third of the
-    // page's width the portable mix, a vector of channels at a time over the whole page row,
-    // is faster there than one target pixel at a time; further down the target pixels are few.
-    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && width * 3 >= pageW);
+    // Below 1 x (and on pages narrower than a group) no group forms. There 16 lanes gather
+    // their pixels; without them, down to a third of the page's width the portable mix, a
+    // vector of channels at a time over the whole page row, is faster than one target pixel
+    // at a time; further down the target pixels are few.
+    if (lanes == 16 && plan.groups16.empty()) {
+        plan.tail.clear();
+        planGathered(across, plan.gathered, plan.tail);
+    }
+    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && plan.gathered.empty() && width * 3 >= pageW);
     if (plan.portableRows) plan.tail.clear();
 #endif
     if (plan.portableRows) plan.row = planRow(across, pageW);
@@ -465,6 +511,10 @@ struct RowMixer {
     void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
 #if defined(OPTIK_WIDE_LANES)
+        if (!plan.gathered.empty()) {
+            mixRowGathered(row, plan.gathered, plan.tail, out);
+            return;
+        }
         if (!plan.portableRows && plan.lanes == 16) {
             mixRowWidest(row, plan.groups16, plan.tail, out);
             return;
@@ -562,9 +612,10 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
             spareOf[free] = r;
             into = spare[free].data();
         }
-        // Fetching the page row mixed next while this one is mixed hides its way from memory.
+        // Fetching the page row mixed next while this one is mixed hides its way from memory
+        // (measured: where the picture is written past the cache; elsewhere it costs more).
         const int next = plan.nextRead[static_cast<std::size_t>(r)];
-        if (next >= 0) {
+        if (next >= 0 && stream) {
             const char* ahead = reinterpret_cast<const char*>(pageRow(next));
             for (std::size_t at = 0; at < static_cast<std::size_t>(pageW) * sizeof(std::uint32_t); at += 64)
                 __builtin_prefetch(ahead + at);
