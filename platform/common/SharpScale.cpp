@@ -233,16 +233,21 @@ __attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m
     return _mm256_packus_epi16(low, high);
 }
 
+// With oneLoad, every group's page pixels and their right neighbours fit one load of lanes
+// pixels (each index plus one stays below lanes): one load serves both taps.
+template <bool oneLoad>
 __attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup<8>>& groups,
                                                 const std::vector<ScaleTap>& tail, std::uint32_t* out)
 {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
+    const __m256i next = _mm256_set1_epi32(1);
     for (const WideGroup<8>& g : groups) {
         const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
-        const __m256i a = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
-        const __m256i b = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
+        const __m256i a = _mm256_permutevar8x32_epi32(pixels, index);
+        const __m256i b =
+            oneLoad ? _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(index, next))
+                    : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
         const __m256i mixed = mixWide(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight)),
                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight + 16)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(mixed, alpha));
@@ -284,14 +289,18 @@ OPTIK_WIDEST_TARGET inline __m512i mixWidest(__m512i a, __m512i b, __m512i weigh
     return _mm512_packus_epi16(low, high);
 }
 
+template <bool oneLoad>
 OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vector<WideGroup<16>>& groups,
                                       const std::vector<ScaleTap>& tail, std::uint32_t* out)
 {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    const __m512i next = _mm512_set1_epi32(1);
     for (const WideGroup<16>& g : groups) {
         const __m512i index = _mm512_load_si512(g.index);
-        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base));
-        const __m512i b = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
+        const __m512i pixels = _mm512_loadu_si512(row + g.base);
+        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, pixels);
+        const __m512i b = oneLoad ? _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_add_epi32(index, next), pixels)
+                                  : _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
         const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
         _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
         out += 16;
@@ -397,6 +406,7 @@ struct ScalePlan {
     std::vector<WideGroup<16>> groups16;  // or at 16
     std::vector<GatherGroup> gathered;    // or, below 1 x, gathered at 16
     std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
+    bool oneLoad = false;           // every group's taps lie in one load (see mixRowWide)
 #endif
 };
 
@@ -474,6 +484,13 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
     // their pixels; without them, down to a third of the page's width the portable mix, a
     // vector of channels at a time over the whole page row, is faster than one target pixel
     // at a time; further down the target pixels are few.
+    auto inOneLoad = [](const auto& groups) {
+        return std::all_of(groups.begin(), groups.end(), [](const auto& group) {
+            return *std::max_element(std::begin(group.index), std::end(group.index)) + 1
+                   < static_cast<int>(std::size(group.index));
+        });
+    };
+    plan.oneLoad = lanes == 16 ? inOneLoad(plan.groups16) : inOneLoad(plan.groups8);
     if (lanes == 16 && plan.groups16.empty()) {
         plan.tail.clear();
         planGathered(across, plan.gathered, plan.tail);
@@ -516,11 +533,13 @@ struct RowMixer {
             return;
         }
         if (!plan.portableRows && plan.lanes == 16) {
-            mixRowWidest(row, plan.groups16, plan.tail, out);
+            if (plan.oneLoad) mixRowWidest<true>(row, plan.groups16, plan.tail, out);
+            else mixRowWidest<false>(row, plan.groups16, plan.tail, out);
             return;
         }
         if (!plan.portableRows) {
-            mixRowWide(row, plan.groups8, plan.tail, out);
+            if (plan.oneLoad) mixRowWide<true>(row, plan.groups8, plan.tail, out);
+            else mixRowWide<false>(row, plan.groups8, plan.tail, out);
             return;
         }
 #endif
