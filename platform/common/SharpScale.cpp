@@ -7,7 +7,8 @@
 // fixed per column. Along x, the portable mix mixes a page row once per neighbouring pair, a
 // vector of channels at a time, and picks each target pixel from those mixes and the row's
 // own pixels by a fixed index; where the processor has 256-bit or 512-bit lanes, 8 or 16
-// target pixels at a time are gathered from one load of the page row and mixed at once.
+// target pixels at a time are gathered from one load of the page row (or, below 1 x, with
+// 512-bit lanes, pixel by pixel) and mixed at once.
 // Each page row is mixed along x once, into the first target row that shows it alone; a
 // target row whose two rows are one is a copy of that row, and only the rows on a square's
 // edge are mixed along y, all with one weight. The tables for one size are kept for the next
