@@ -481,10 +481,6 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
 #if defined(OPTIK_WIDE_LANES)
     if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
     if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
-    // Below 1 x (and on pages narrower than a group) no group forms. There 16 lanes gather
-    // their pixels; without them, down to a third of the page's width the portable mix, a
-    // vector of channels at a time over the whole page row, is faster than one target pixel
-    // at a time; further down the target pixels are few.
     auto inOneLoad = [](const auto& groups) {
         return std::all_of(groups.begin(), groups.end(), [](const auto& group) {
             return *std::max_element(std::begin(group.index), std::end(group.index)) + 1
@@ -492,6 +488,10 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
         });
     };
     plan.oneLoad = lanes == 16 ? inOneLoad(plan.groups16) : inOneLoad(plan.groups8);
+    // Below 1 x (and on pages narrower than a group) no group forms. There 16 lanes gather
+    // their pixels; without them, down to a third of the page's width the portable mix, a
+    // vector of channels at a time over the whole page row, is faster than one target pixel
+    // at a time; further down the target pixels are few.
     if (lanes == 16 && plan.groups16.empty()) {
         plan.tail.clear();
         planGathered(across, plan.gathered, plan.tail);
