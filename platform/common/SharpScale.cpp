@@ -7,11 +7,14 @@
 // fixed per column. Along x, the portable mix mixes a page row once per neighbouring pair, a
 // vector of channels at a time, and picks each target pixel from those mixes and the row's
 // own pixels by a fixed index; where the processor has 256-bit or 512-bit lanes, 8 or 16
-// target pixels at a time are gathered from one load of the page row and mixed at once.
+// target pixels at a time are gathered from one load of the page row (or, below 1 x, with
+// 512-bit lanes, pixel by pixel) and mixed at once.
 // Each page row is mixed along x once, into the first target row that shows it alone; a
 // target row whose two rows are one is a copy of that row, and only the rows on a square's
 // edge are mixed along y, all with one weight. The tables for one size are kept for the next
-// call. Each step gives the same bits as mixing every pixel on its own.
+// call. The page row mixed next is fetched while one is mixed, and large pictures are written
+// past the cache, rows mixed along y straight from the mix. Each step gives the same bits as
+// mixing every pixel on its own.
 #include "platform/common/SharpScale.h"
 
 #include <algorithm>
@@ -231,16 +234,21 @@ __attribute__((target("avx2"))) inline __m256i mixWide(__m256i a, __m256i b, __m
     return _mm256_packus_epi16(low, high);
 }
 
+// With oneLoad, every group's page pixels and their right neighbours fit one load of lanes
+// pixels (each index plus one stays below lanes): one load serves both taps.
+template <bool oneLoad>
 __attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const std::vector<WideGroup<8>>& groups,
                                                 const std::vector<ScaleTap>& tail, std::uint32_t* out)
 {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
+    const __m256i next = _mm256_set1_epi32(1);
     for (const WideGroup<8>& g : groups) {
         const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
-        const __m256i a = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
-        const __m256i b = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
+        const __m256i a = _mm256_permutevar8x32_epi32(pixels, index);
+        const __m256i b =
+            oneLoad ? _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(index, next))
+                    : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), index);
         const __m256i mixed = mixWide(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight)),
                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(g.weight + 16)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(mixed, alpha));
@@ -249,15 +257,21 @@ __attribute__((target("avx2"))) void mixRowWide(const std::uint32_t* row, const 
     for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
 }
 
+// With stream, out is written past the cache (see streamRowWide).
+template <bool stream>
 __attribute__((target("avx2"))) void mixRowsWide(const std::uint32_t* top, const std::uint32_t* bottom,
                                                  std::uint32_t w, std::uint32_t* out, int width)
 {
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w * 128));
     int x = 0;
+    if (stream)
+        for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 31) != 0; ++x) out[x] = mix(top[x], bottom[x], w);
     for (; x + 8 <= width; x += 8) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixWide(a, b, weight, weight));
+        const __m256i mixed = mixWide(a, b, weight, weight);
+        if (stream) _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), mixed);
+        else _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixed);
     }
     for (; x < width; ++x) out[x] = mix(top[x], bottom[x], w);
 }
@@ -276,14 +290,18 @@ OPTIK_WIDEST_TARGET inline __m512i mixWidest(__m512i a, __m512i b, __m512i weigh
     return _mm512_packus_epi16(low, high);
 }
 
+template <bool oneLoad>
 OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vector<WideGroup<16>>& groups,
                                       const std::vector<ScaleTap>& tail, std::uint32_t* out)
 {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    const __m512i next = _mm512_set1_epi32(1);
     for (const WideGroup<16>& g : groups) {
         const __m512i index = _mm512_load_si512(g.index);
-        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base));
-        const __m512i b = _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
+        const __m512i pixels = _mm512_loadu_si512(row + g.base);
+        const __m512i a = _mm512_maskz_permutexvar_epi32(0xFFFF, index, pixels);
+        const __m512i b = oneLoad ? _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_add_epi32(index, next), pixels)
+                                  : _mm512_maskz_permutexvar_epi32(0xFFFF, index, _mm512_loadu_si512(row + g.base + 1));
         const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
         _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
         out += 16;
@@ -291,14 +309,43 @@ OPTIK_WIDEST_TARGET void mixRowWidest(const std::uint32_t* row, const std::vecto
     for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
 }
 
+// Below 1 x, sixteen target pixels read page pixels too far apart for one load: their two
+// taps are gathered one by one.
+struct alignas(64) GatherGroup {
+    std::int32_t first[16];
+    std::int32_t second[16];
+    std::int16_t weight[64];
+};
+
+OPTIK_WIDEST_TARGET void mixRowGathered(const std::uint32_t* row, const std::vector<GatherGroup>& groups,
+                                        const std::vector<ScaleTap>& tail, std::uint32_t* out)
+{
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(opaque));
+    const __m512i none = _mm512_setzero_si512();
+    for (const GatherGroup& g : groups) {
+        const __m512i a = _mm512_mask_i32gather_epi32(none, 0xFFFF, _mm512_load_si512(g.first), row, 4);
+        const __m512i b = _mm512_mask_i32gather_epi32(none, 0xFFFF, _mm512_load_si512(g.second), row, 4);
+        const __m512i mixed = mixWidest(a, b, _mm512_load_si512(g.weight), _mm512_load_si512(g.weight + 32));
+        _mm512_storeu_si512(out, _mm512_or_si512(mixed, alpha));
+        out += 16;
+    }
+    for (const ScaleTap& tap : tail) *out++ = mix(row[tap.first], row[tap.second], static_cast<std::uint32_t>(tap.weight));
+}
+
+template <bool stream>
 OPTIK_WIDEST_TARGET void mixRowsWidest(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
                                        std::uint32_t* out, int width)
 {
     const __m512i weight = _mm512_set1_epi16(static_cast<short>(w * 128));
     int x = 0;
-    for (; x + 16 <= width; x += 16)
-        _mm512_storeu_si512(out + x, mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight));
-    mixRowsWide(top + x, bottom + x, w, out + x, width - x);
+    if (stream)
+        for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 63) != 0; ++x) out[x] = mix(top[x], bottom[x], w);
+    for (; x + 16 <= width; x += 16) {
+        const __m512i mixed = mixWidest(_mm512_loadu_si512(top + x), _mm512_loadu_si512(bottom + x), weight, weight);
+        if (stream) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), mixed);
+        else _mm512_storeu_si512(out + x, mixed);
+    }
+    mixRowsWide<false>(top + x, bottom + x, w, out + x, width - x);
 }
 
 // A row from the scaler's own rows (in the cache) to the picture, written past the cache:
@@ -354,10 +401,13 @@ struct ScalePlan {
     RowPlan row;
     std::vector<ScaleTap> down;
     std::vector<int> firstAlone;  // per page row, the first target row that shows it alone; -1: none
+    std::vector<int> nextRead;    // per page row, the next page row below it that is read; -1: none
 #if defined(OPTIK_WIDE_LANES)
     std::vector<WideGroup<8>> groups8;    // target pixels 0 .. 8 * groups8.size() at 8 lanes
     std::vector<WideGroup<16>> groups16;  // or at 16
+    std::vector<GatherGroup> gathered;    // or, below 1 x, gathered at 16
     std::vector<ScaleTap> tail;     // the rest, each with a weight below 256
+    bool oneLoad = false;           // every group's taps lie in one load (see mixRowWide)
 #endif
 };
 
@@ -393,6 +443,23 @@ void planWide(const std::vector<ScaleTap>& across, int pageW, std::vector<WideGr
     }
     for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
 }
+
+// Every target pixel in gathered groups of 16, the rest one at a time.
+void planGathered(const std::vector<ScaleTap>& across, std::vector<GatherGroup>& groups, std::vector<ScaleTap>& tail)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= across.size(); i += 16) {
+        GatherGroup group{};
+        for (int p = 0; p < 16; ++p) {
+            const ScaleTap tap = plainTap(across[i + static_cast<std::size_t>(p)]);
+            group.first[p] = tap.first;
+            group.second[p] = tap.second;
+            for (int c = 0; c < 3; ++c) group.weight[laneOf<16>(p) + c] = static_cast<std::int16_t>(tap.weight * 128);
+        }
+        groups.push_back(group);
+    }
+    for (; i < across.size(); ++i) tail.push_back(plainTap(across[i]));
+}
 #endif
 
 #if defined(OPTIK_WIDE_LANES)
@@ -414,19 +481,38 @@ const ScalePlan& planFor(int pageW, int pageH, int width, int height, int lanes)
 #if defined(OPTIK_WIDE_LANES)
     if (lanes == 8) planWide(across, pageW, plan.groups8, plan.tail);
     if (lanes == 16) planWide(across, pageW, plan.groups16, plan.tail);
-    // Below 1 x (and on pages narrower than a group) no group forms. Down to a third of the
-    // page's width the portable mix, a vector of channels at a time over the whole page row,
-    // is faster there than one target pixel at a time; further down the target pixels are few.
-    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && width * 3 >= pageW);
+    auto inOneLoad = [](const auto& groups) {
+        return std::all_of(groups.begin(), groups.end(), [](const auto& group) {
+            return *std::max_element(std::begin(group.index), std::end(group.index)) + 1
+                   < static_cast<int>(std::size(group.index));
+        });
+    };
+    plan.oneLoad = lanes == 16 ? inOneLoad(plan.groups16) : inOneLoad(plan.groups8);
+    // Below 1 x (and on pages narrower than a group) no group forms. There 16 lanes gather
+    // their pixels; without them, down to a third of the page's width the portable mix, a
+    // vector of channels at a time over the whole page row, is faster than one target pixel
+    // at a time; further down the target pixels are few.
+    if (lanes == 16 && plan.groups16.empty()) {
+        plan.tail.clear();
+        planGathered(across, plan.gathered, plan.tail);
+    }
+    plan.portableRows = lanes == 0 || (plan.groups8.empty() && plan.groups16.empty() && plan.gathered.empty() && width * 3 >= pageW);
     if (plan.portableRows) plan.tail.clear();
 #endif
     if (plan.portableRows) plan.row = planRow(across, pageW);
     plan.down = sharpTaps(height, pageH, multiple);
     plan.firstAlone.assign(static_cast<std::size_t>(pageH), -1);
+    std::vector<bool> read(static_cast<std::size_t>(pageH), false);
     for (int y = height - 1; y >= 0; --y) {
-        const int single = singleOf(plan.down[static_cast<std::size_t>(y)]);
+        const ScaleTap& tap = plan.down[static_cast<std::size_t>(y)];
+        const int single = singleOf(tap);
         if (single >= 0) plan.firstAlone[static_cast<std::size_t>(single)] = y;
+        read[static_cast<std::size_t>(single >= 0 ? single : tap.first)] = true;
+        if (single < 0) read[static_cast<std::size_t>(tap.second)] = true;
     }
+    plan.nextRead.assign(static_cast<std::size_t>(pageH), -1);
+    for (std::size_t r = static_cast<std::size_t>(pageH) - 1; r-- > 0;)
+        plan.nextRead[r] = read[r + 1] ? static_cast<int>(r) + 1 : plan.nextRead[r + 1];
     plan.pageW = pageW;
     plan.pageH = pageH;
     plan.width = width;
@@ -443,12 +529,18 @@ struct RowMixer {
     void operator()(const std::uint32_t* row, std::uint32_t* out)
     {
 #if defined(OPTIK_WIDE_LANES)
+        if (!plan.gathered.empty()) {
+            mixRowGathered(row, plan.gathered, plan.tail, out);
+            return;
+        }
         if (!plan.portableRows && plan.lanes == 16) {
-            mixRowWidest(row, plan.groups16, plan.tail, out);
+            if (plan.oneLoad) mixRowWidest<true>(row, plan.groups16, plan.tail, out);
+            else mixRowWidest<false>(row, plan.groups16, plan.tail, out);
             return;
         }
         if (!plan.portableRows) {
-            mixRowWide(row, plan.groups8, plan.tail, out);
+            if (plan.oneLoad) mixRowWide<true>(row, plan.groups8, plan.tail, out);
+            else mixRowWide<false>(row, plan.groups8, plan.tail, out);
             return;
         }
 #endif
@@ -457,18 +549,23 @@ struct RowMixer {
     }
 };
 
+// With stream (only with lanes), out is written past the cache.
 void mixTwoRows(const ScalePlan& plan, const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
-                std::uint32_t* out)
+                std::uint32_t* out, bool stream)
 {
 #if defined(OPTIK_WIDE_LANES)
     if (plan.lanes == 16) {
-        mixRowsWidest(top, bottom, w, out, plan.width);
+        if (stream) mixRowsWidest<true>(top, bottom, w, out, plan.width);
+        else mixRowsWidest<false>(top, bottom, w, out, plan.width);
         return;
     }
     if (plan.lanes == 8) {
-        mixRowsWide(top, bottom, w, out, plan.width);
+        if (stream) mixRowsWide<true>(top, bottom, w, out, plan.width);
+        else mixRowsWide<false>(top, bottom, w, out, plan.width);
         return;
     }
+#else
+    (void)stream;
 #endif
     mixRows(top, bottom, w, out, plan.width);
 }
@@ -516,7 +613,6 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
     int spareOf[2] = {-1, -1};
 #if defined(OPTIK_WIDE_LANES)
     const bool stream = plan.lanes > 0 && static_cast<std::size_t>(stride) * height * 4 > streamFrom;
-    std::vector<std::uint32_t> between(stream ? static_cast<std::size_t>(width) : 0);
 #else
     const bool stream = false;
 #endif
@@ -535,6 +631,14 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
             spare[free].resize(static_cast<std::size_t>(width));
             spareOf[free] = r;
             into = spare[free].data();
+        }
+        // Fetching the page row mixed next while this one is mixed hides its way from memory
+        // (measured: where the picture is written past the cache; elsewhere it costs more).
+        const int next = plan.nextRead[static_cast<std::size_t>(r)];
+        if (next >= 0 && stream) {
+            const char* ahead = reinterpret_cast<const char*>(pageRow(next));
+            for (std::size_t at = 0; at < static_cast<std::size_t>(pageW) * sizeof(std::uint32_t); at += 64)
+                __builtin_prefetch(ahead + at);
         }
         mixer(pageRow(r), into);
         known[slot] = r;
@@ -558,14 +662,7 @@ void scaleSharp(std::span<const std::uint32_t> page, int pageW, int pageH, int w
         }
         const std::uint32_t* top = mixedRow(tap.first, -1);
         const std::uint32_t* bottom = mixedRow(tap.second, tap.first);
-#if defined(OPTIK_WIDE_LANES)
-        if (stream) {
-            mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), between.data());
-            streamRow(plan.lanes, out, between.data(), width);
-            continue;
-        }
-#endif
-        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out);
+        mixTwoRows(plan, top, bottom, static_cast<std::uint32_t>(tap.weight), out, stream);
     }
 #if defined(OPTIK_WIDE_LANES)
     if (stream) streamDone();

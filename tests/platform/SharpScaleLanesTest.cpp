@@ -77,6 +77,28 @@ TEST(SharpScaleLanes, TheWideLanesGiveThePortablePixels)
     if (tried == 0) GTEST_SKIP() << "this processor has no wide lanes";
 }
 
+// Below 1 x the widest lanes gather each target pixel's two taps: reductions by factors from
+// just below 1 x to a fifth, widths of whole groups and with a tail, to and from the page's
+// last column and row, and pages narrower than a group of lanes enlarged.
+TEST(SharpScaleLanes, GatheredReductionsGiveThePortablePixels)
+{
+    if (!sharpScaleRuns(SharpLanes::lanes512)) GTEST_SKIP() << "this processor has no 512-bit lanes";
+    constexpr Case reductions[] = {
+        {800, 600, 798, 598}, {800, 600, 640, 480}, {800, 600, 533, 400}, {800, 600, 401, 301},
+        {800, 600, 320, 240}, {800, 600, 161, 121}, {800, 600, 16, 12},   {801, 601, 400, 300},
+        {37, 29, 16, 12},     {37, 29, 17, 13},     {37, 29, 32, 25},     {37, 29, 36, 28},
+        {12, 9, 16, 12},      {15, 11, 31, 23},     {16, 3, 17, 4},       {61, 2, 47, 1},
+    };
+    std::mt19937 random(38);
+    for (const Case& c : reductions) {
+        const auto page = randomPage(c.pageW, c.pageH, random);
+        EXPECT_EQ(differences(scaled(page, c, c.width, SharpLanes::lanes512),
+                              scaled(page, c, c.width, SharpLanes::portable)),
+                  0u)
+            << c.pageW << "x" << c.pageH << " to " << c.width << "x" << c.height;
+    }
+}
+
 // Rows apart by more than the width hold the packed picture's rows and leave the gaps alone.
 TEST(SharpScaleLanes, StridedRowsHoldThePackedRows)
 {
