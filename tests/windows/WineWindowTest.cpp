@@ -38,6 +38,8 @@ constexpr int pageH = 600;
 constexpr Millis patience{30000};
 const std::string program = OPTIK_WINDOWS_DIST "/optikbank.exe";
 const std::string menuCommand = OPTIK_WINDOWS_BUILD "/tests/windows/optik_menu_command.exe";
+// The program, writing its window menu's check marks ("modes 1": the contrast item checked).
+const std::string menuProbe = OPTIK_WINDOWS_BUILD "/tests/windows/optik_menu_probe.exe";
 
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
@@ -458,6 +460,56 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemTurnsTheModeOnAndOff)
     giveFocus(x, window);
     pressKey(x, "e");
     EXPECT_EQ(running->waitExit(patience), 0);
+}
+
+// The window menu's contrast item is checked exactly while the frames are in the contrast
+// mode, however the mode changed: the start's choice, the item itself, the key c.
+TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
+{
+    forget();
+    chooseContrast(true);
+    const auto contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    const auto german = firstFrameIn(Language::de);
+    const XServer& x = desktop->x();
+    struct Start {
+        std::vector<std::string> arguments;
+        const std::vector<std::uint32_t>* first;
+        const char* marks;
+    };
+    for (const Start& start : {Start{{}, &german, "modes 0"}, Start{{"/contrast"}, &contrast, "modes 1"}}) {
+        auto running = startUnderWine(*desktop, menuProbe, start.arguments);
+        std::size_t seen = 0;
+        const auto waitForMarks = [&](const std::string& marks) {
+            for (auto until = secondsNow() + patience.count() / 1000.0; secondsNow() < until;) {
+                const auto lines = linesOf(running->errorOutput());
+                for (; seen < lines.size(); ++seen)
+                    if (lines[seen] == marks) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        };
+        const XWindowId window = findWindow(x, "optik_menu_probe", running->pid(), patience);
+        ASSERT_NE(window, 0u) << running->errorOutput();
+        placeWindow(x, window, 0, 0, pageW, pageH);
+        ASSERT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, *start.first, patience), *start.first,
+                                     pageW), "equal") << start.marks;
+        EXPECT_TRUE(waitForMarks(start.marks)) << "the first frame's mode";
+        const bool on = start.marks == std::string("modes 1");
+        const std::string command = "DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                                    std::to_string(0x1800);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, on ? german : contrast, patience),
+                                     on ? german : contrast, pageW), "equal") << "toggled by the item";
+        EXPECT_TRUE(waitForMarks(on ? "modes 0" : "modes 1")) << "after the item";
+        giveFocus(x, window);
+        pressKey(x, "c");
+        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, *start.first, patience), *start.first,
+                                     pageW), "equal") << "toggled back by the key c";
+        EXPECT_TRUE(waitForMarks(start.marks)) << "after the key c";
+        pressKey(x, "e");
+        EXPECT_EQ(running->waitExit(patience), 0);
+    }
 }
 
 }  // namespace
