@@ -9,6 +9,7 @@
 
 #include "app/Frame.h"
 #include "platform/common/KeyTable.h"
+#include "platform/common/ModeChoices.h"
 
 namespace {
 
@@ -311,8 +312,19 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
-// Whether the frames are drawn in the contrast mode (the page's toggle shows it pressed).
+// Whether the frames are drawn in the contrast mode.
 EMSCRIPTEN_KEEPALIVE int optik_contrast() { return contrastChosen() ? 1 : 0; }
+
+// The picture's modes that the page's toggles show pressed: bit i for modeChoices[i].
+EMSCRIPTEN_KEEPALIVE int optik_modes() { return static_cast<int>(chosenModes()); }
+
+// The page's toggle of modeChoices[index]: the mode's key, as the keyboard types it.
+EMSCRIPTEN_KEEPALIVE int optik_toggle_mode(int index)
+{
+    if (!current || index < 0 || static_cast<std::size_t>(index) >= modeChoices.size()) return 0;
+    current->keyString(std::string(modeChoices[static_cast<std::size_t>(index)].key), false);
+    return 1;
+}
 
 // Draws and shows the current frame at once, in the contrast mode or not, and keeps that mode
 // for the frames after it: the browser lays out a print right after its beforeprint event,

@@ -220,8 +220,9 @@ var optikA11y = (function () {
     if (fullscreen) main.appendChild(fullscreen);
     var languageMenu = document.querySelector('.optik-language');
     if (languageMenu) main.appendChild(languageMenu);
-    var contrast = document.querySelector('.optik-contrast');
-    if (contrast) main.appendChild(contrast);
+    Array.prototype.forEach.call(document.querySelectorAll('.optik-mode'), function (toggle) {
+      main.appendChild(toggle);
+    });
     status = element('div', 'optik-hidden');
     status.id = 'optik-status';
     status.setAttribute('role', 'status');
