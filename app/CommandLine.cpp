@@ -19,12 +19,13 @@ struct Option {
     bool CommandLine::*turnsOn = nullptr;  // a switch for the run
 };
 
-constexpr std::array<Option, 5> options{{
+constexpr std::array<Option, 6> options{{
     {"--lang", "/lang", CommandAction::run, true},
     {"--help", "/help", CommandAction::help, false},
     {"-h", "/?", CommandAction::help, false},
     {"--version", "/version", CommandAction::version, false},
     {"--contrast", "/contrast", CommandAction::run, false, &CommandLine::contrast},
+    {"--magnifier", "/magnifier", CommandAction::run, false, &CommandLine::magnifier},
 }};
 
 std::string languageCodes()
@@ -121,10 +122,10 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, bool sl
     return line;
 }
 
-// $L, $H, $V, $K: the platform's forms of --lang, --help, --version and --contrast; $C: the
-// language codes.
+// $L, $H, $V, $K, $M: the platform's forms of --lang, --help, --version, --contrast and
+// --magnifier; $C: the language codes.
 constexpr std::string_view usage =
-    "Aufruf / Usage: optikbank [$L xx] [$K] [$H] [$V]\n"
+    "Aufruf / Usage: optikbank [$L xx] [$K] [$M] [$H] [$V]\n"
     "\n"
     "Abbildung mit Linsen: eine Simulation f\u00fcr den Physikunterricht.\n"
     "Image formation by a converging lens: a simulation for physics lessons.\n"
@@ -134,6 +135,9 @@ constexpr std::string_view usage =
     "  $K|Kontrastmodus: dicke, dunkle Strahlen und Beschriftungen\n"
     "  |contrast mode: thick, dark rays and labels\n"
     "  |(Taste c: an und aus / key c: on and off)\n"
+    "  $M|Lupe: der Gegenstand auch innerhalb der Brennweite\n"
+    "  |magnifying glass: the object also inside the focal length\n"
+    "  |(Taste m: an und aus / key m: on and off)\n"
     "  $H|diese Hilfe / this help\n"
     "  $V|Version / version\n";
 
@@ -150,6 +154,7 @@ std::string usageText(bool slashOptions)
             case 'H': text += slashOptions ? "/?" : "--help"; break;
             case 'V': text += slashOptions ? "/version" : "--version"; break;
             case 'K': text += slashOptions ? "/contrast" : "--contrast"; break;
+            case 'M': text += slashOptions ? "/magnifier" : "--magnifier"; break;
             case 'C': text += languageCodes(); break;
             }
         } else if (c == '|') {

@@ -1,6 +1,6 @@
 // The program's command line, the same rules on every platform: `--lang xx`, `--contrast`,
-// `--help`, `--version`; where the platform's own style is a slash (Windows) also `/lang xx`,
-// `/contrast`, `/?`, `/help`, `/version`, in any case. What to do is decided here; the platform
+// `--magnifier`, `--help`, `--version`; where the platform's own style is a slash (Windows)
+// also `/lang xx`, `/contrast`, `/magnifier`, `/?`, `/help`, `/version`, in any case. What to do is decided here; the platform
 // prints and exits.
 #pragma once
 
@@ -17,6 +17,7 @@ struct CommandLine {
     CommandAction action = CommandAction::run;
     std::optional<Language> language;  // chosen on the command line
     bool contrast = false;             // --contrast: the contrast mode for this run
+    bool magnifier = false;            // --magnifier: the magnifier mode for this run
     std::string refusal;  // for refuse: one line naming the fault and what exists
 };
 

@@ -65,6 +65,10 @@ void chooseContrast(bool on) { appearance.contrast = on; }
 
 bool contrastChosen() { return appearance.contrast; }
 
+void chooseMagnifier(bool on) { bench.magnifier = on; }
+
+bool magnifierChosen() { return bench.magnifier; }
+
 void startProgram()
 {
     openSurface(800, 600, 32, 4);

@@ -16,6 +16,12 @@ bool benchGrabbableAt(int x, int y);
 void chooseContrast(bool on);
 // Whether the frames are drawn in the contrast mode (chosen or toggled by its key).
 bool contrastChosen();
+// The magnifier mode on or off (off unless chosen), for the frames from the next on. Leaving it
+// puts an object inside the focal length back where the default limits allow: the nearest
+// position at least focalLength + 2 from the lens.
+void chooseMagnifier(bool on);
+// Whether the object may stand inside the focal length (chosen or toggled by its key).
+bool magnifierChosen();
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

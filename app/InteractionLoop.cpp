@@ -47,7 +47,7 @@ struct KeyCommand {
 
 // Compared whole and byte by byte, in this order; at most one matches. Every other key
 // string changes nothing and only causes a new frame.
-constexpr std::array<KeyCommand, 7> keyCommands{{
+constexpr std::array<KeyCommand, 8> keyCommands{{
     // Holds exactly while the object stands more than three focal lengths from the lens.
     {"r", [] { return bench.objectX < bench.lensX - 2.0 * bench.imageDistance; },
      [] { bench.objectX += 2; }},
@@ -56,6 +56,8 @@ constexpr std::array<KeyCommand, 7> keyCommands{{
     {"k", [] { return bench.objectHeight > 0; }, [] { bench.objectHeight -= 1; }},
     // The contrast mode on and off; the frame this key causes shows it.
     {"c", [] { return true; }, [] { appearance.contrast = !appearance.contrast; }},
+    // The magnifier mode on and off, likewise.
+    {"m", [] { return true; }, [] { chooseMagnifier(!magnifierChosen()); }},
     // The help card, said as it opens; F1 is 0xFF and its scan code 59.
     {"?", [] { return true; }, [] { tellHelpCard(); showHelpCard(); }},
     {"\xFF;", [] { return true; }, [] { tellHelpCard(); showHelpCard(); }},

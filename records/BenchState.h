@@ -49,6 +49,10 @@ struct BenchState {
     std::int32_t mouseY = 0;
     std::int32_t mouseButtons = 0;
     std::string lastKey;            // last key string read, or the redraw token "1"
+    // The magnifier mode: the object may stand inside the focal length, down to 2 px from the
+    // lens, and the bench shows the virtual image (off unless chosen; the start position
+    // keeps it).
+    bool magnifier = false;
 };
 
 extern BenchState bench;

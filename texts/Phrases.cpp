@@ -79,6 +79,8 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         0, 1, "Shows the info card; also the name of the card's text section."},
     {"control.start", "Startposition",
         0, 1, "Puts the object back to its start position.", "panel.start"},
+    {"control.magnifier", "Lupe",
+        0, 1, "The magnifier mode, in which the object may stand inside the focal length and the lens shows an upright, enlarged, virtual image: the name of the page's toggle and of the Windows window menu's item. Use the school term for a magnifying glass."},
     {"value.objectDistance", "Gegenstandsweite g",
         0, 1, "Spoken before a value in mm: object distance, with its symbol g."},
     {"value.imageDistance", "Bildweite b",

@@ -35,6 +35,7 @@ enum class Phrase : int {
     nameEnd,
     nameInfo,
     nameStart,
+    nameMagnifier,
     valueObjectDistance,
     valueImageDistance,
     valueObjectHeight,

@@ -27,7 +27,8 @@ import sys
 import tempfile
 
 PREFIXES = ('page.', 'failure.', 'refused.')
-KEYS = ('control.info',)  # the info card's text section is named like its button
+KEYS = ('control.info',  # the info card's text section is named like its button
+        'control.magnifier')  # the page's toggle of the magnifier mode
 # What only the other page has: the failures only it can have; the site's description (the
 # single page has none).
 NOT_ON = {'single': ('failure.unreachable', 'failure.noScript', 'failure.sandboxed', 'page.description'),

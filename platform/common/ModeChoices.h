@@ -18,8 +18,9 @@ struct ModeChoice {
 };
 
 // In the order the platforms offer them.
-inline constexpr std::array<ModeChoice, 1> modeChoices{{
+inline constexpr std::array<ModeChoice, 2> modeChoices{{
     {"c", contrastChosen},
+    {"m", magnifierChosen},
 }};
 
 // Bit i set: modeChoices[i] is on.

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     // next pupil's plain start is the remembered one's (German when none is).
     chooseLanguage(languageOfRun(line, rememberedLanguage()));
     chooseContrast(line.contrast);
+    chooseMagnifier(line.magnifier);
 
     static SdlBackend window;
     attachBackend(&window);

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     const CommandLine line = readCommandLine(arguments, false);
     chooseLanguage(line.action == CommandAction::run ? languageOfRun(line, {}) : Language::de);
     chooseContrast(line.action == CommandAction::run && line.contrast);
+    chooseMagnifier(line.action == CommandAction::run && line.magnifier);
 
     static WebBackend page;
     attachBackend(&page);

@@ -552,10 +552,16 @@ var optikPage = (function () {
     return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18', 'M12 3v18a9 9 0 0 0 0-18z');
   }
 
+  // A magnifying glass: a lens in its ring, on a handle.
+  function magnifierIcon() {
+    return icon('M10 3a7 7 0 1 0 0 14a7 7 0 1 0 0-14M15 15l6 6');
+  }
+
   // One row per mode, in the program's order of them (platform/common/ModeChoices.h): the
   // toggle's class, the name of its text, its icon.
   var modeToggles = [
     {className: 'optik-contrast', text: 'page.contrast', icon: contrastIcon},
+    {className: 'optik-magnifier', text: 'control.magnifier', icon: magnifierIcon},
   ];
 
   // Each toggle types its mode's key, as the keyboard does; it shows the mode of the frame last

@@ -10,6 +10,7 @@
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"
 #include "texts/Language.h"
+#include "texts/Phrases.h"
 
 int runWindowsProgram(const CommandLine& line)
 {
@@ -19,13 +20,15 @@ int runWindowsProgram(const CommandLine& line)
     chooseLanguage(language);
     // Windows' high-contrast setting asks for the contrast mode as /contrast does.
     chooseContrast(line.contrast || systemHighContrast());
+    chooseMagnifier(line.magnifier);
 
     static WindowsBackend window;
     LanguageMenu menu;
     for (const LanguageFacts& facts : languages)
         menu.languages.push_back({std::string(facts.code), std::string(facts.ownName)});
     menu.current = languageFacts(language).code;
-    menu.modeNames = {contrastMenuTitle};
+    // In the order of modeChoices.
+    menu.modeNames = {contrastMenuTitle, spokenText(Phrase::nameMagnifier)};
     window.offerLanguages(std::move(menu));
     window.speakToScreenReaders();
     attachBackend(&window);

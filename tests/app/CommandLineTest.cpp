@@ -156,4 +156,44 @@ TEST(CommandLine, ContrastIsASwitchForTheRun)
     EXPECT_NE(usageText(true).find("/contrast"), std::string::npos);
 }
 
+// --magnifier turns the magnifier mode on for the run, independently of --contrast; it takes no
+// value, and Windows takes its slash form in any case.
+TEST(CommandLine, MagnifierIsASwitchForTheRun)
+{
+    struct MagnifierCase {
+        std::vector<std::string_view> words;
+        bool slash;
+        CommandAction action;
+        bool magnifier;
+        bool contrast;
+    };
+    const MagnifierCase cases[] = {
+        {{}, false, CommandAction::run, false, false},
+        {{"--magnifier"}, false, CommandAction::run, true, false},
+        {{"--contrast"}, false, CommandAction::run, false, true},
+        {{"--magnifier", "--contrast"}, false, CommandAction::run, true, true},
+        {{"--lang", "uk", "--magnifier"}, false, CommandAction::run, true, false},
+        {{"/Magnifier"}, true, CommandAction::run, true, false},
+        {{"--magnifier"}, true, CommandAction::run, true, false},
+        {{"/magnifier"}, false, CommandAction::refuse, false, false},
+        {{"--Magnifier"}, false, CommandAction::refuse, false, false},
+        {{"--magnifier=1"}, false, CommandAction::refuse, false, false},
+        {{"--magnifie"}, false, CommandAction::refuse, false, false},
+        {{"--magnifier", "--version"}, false, CommandAction::version, true, false},
+    };
+    for (const MagnifierCase& c : cases) {
+        const CommandLine line = read(c.words, c.slash);
+        std::string said;
+        for (std::string_view w : c.words) said += std::string(w) + ' ';
+        EXPECT_EQ(line.action, c.action) << said;
+        if (c.action != CommandAction::refuse) {
+            EXPECT_EQ(line.magnifier, c.magnifier) << said;
+            EXPECT_EQ(line.contrast, c.contrast) << said;
+        }
+    }
+    EXPECT_NE(usageText(false).find("  --magnifier  Lupe"), std::string::npos) << usageText(false);
+    EXPECT_NE(usageText(true).find("  /magnifier   Lupe"), std::string::npos) << usageText(true);
+    EXPECT_NE(usageText(false).find("[--magnifier]"), std::string::npos);
+}
+
 }  // namespace

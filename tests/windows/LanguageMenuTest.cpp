@@ -12,7 +12,7 @@ namespace {
 LanguageMenu threeLanguages()
 {
     return {{{"de", "Deutsch"}, {"tr", "T\xC3\xBCrk\xC3\xA7" "e"}, {"fa", "\xD9\x81\xD8\xA7\xD8\xB1\xD8\xB3\xDB\x8C"}},
-            "tr", {contrastMenuTitle}};
+            "tr", {contrastMenuTitle, "B\xC3\xBCy\xC3\xBCte\xC3\xA7"}};
 }
 
 std::wstring itemText(HMENU menu, int position)
@@ -22,18 +22,20 @@ std::wstring itemText(HMENU menu, int position)
     return text;
 }
 
-TEST(LanguageMenu, FollowsTheSystemMenusEntriesWithEachLanguageInItselfTheRunsOneCheckedAndThenContrast)
+TEST(LanguageMenu, FollowsTheSystemMenusEntriesWithEachLanguageInItselfTheRunsOneCheckedAndThenTheModes)
 {
     // A menu as the system's window menu holds it: restore, move, size, close.
     HMENU system = CreatePopupMenu();
     for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_CLOSE}) AppendMenuW(system, MF_STRING, command, L"x");
     const int before = GetMenuItemCount(system);
     appendLanguageMenu(system, threeLanguages());
-    ASSERT_EQ(GetMenuItemCount(system), before + 3) << "a separator, the submenu and the contrast item";
+    ASSERT_EQ(GetMenuItemCount(system), before + 4) << "a separator, the submenu and the modes' items";
     EXPECT_EQ(GetMenuState(system, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     EXPECT_EQ(itemText(system, before + 1), languageMenuTitle);
     EXPECT_EQ(itemText(system, before + 2), L"Kontrast / Contrast");
     EXPECT_EQ(GetMenuItemID(system, before + 2), contrastCommand);
+    EXPECT_EQ(itemText(system, before + 3), L"B\u00fcy\u00fcte\u00e7") << "the magnifier, in the run's language";
+    EXPECT_EQ(GetMenuItemID(system, before + 3), modeCommand(1));
     HMENU list = GetSubMenu(system, before + 1);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(GetMenuItemCount(list), 3);
@@ -79,17 +81,18 @@ TEST(LanguageMenu, EachModesItemIsCheckedExactlyWhileItsModeIsOn)
         EXPECT_NE(state, static_cast<UINT>(-1)) << "mode " << mode << " has an item";
         return (state & MF_CHECKED) != 0;
     };
-    EXPECT_FALSE(checked(0)) << "unchecked until the first frame says otherwise";
-    markModes(system, menu, 1u);
-    EXPECT_TRUE(checked(0));
-    markModes(system, menu, 0u);
-    EXPECT_FALSE(checked(0));
-    markModes(system, menu, ~0u);
-    EXPECT_TRUE(checked(0));
+    ASSERT_EQ(modeChoices[1].key, "m") << "then the magnifier";
+    EXPECT_FALSE(checked(0) || checked(1)) << "unchecked until the first frame says otherwise";
+    for (unsigned modes : {1u, 2u, 3u, 0u, ~0u}) {
+        markModes(system, menu, modes);
+        EXPECT_EQ(checked(0), (modes & 1u) != 0) << modes;
+        EXPECT_EQ(checked(1), (modes & 2u) != 0) << modes;
+    }
     EXPECT_EQ(GetMenuState(system, modeCommand(static_cast<int>(modeChoices.size())), MF_BYCOMMAND),
               static_cast<UINT>(-1)) << "no item past the modes";
     EXPECT_EQ(chosenMode(contrastCommand, menu), 0);
     EXPECT_EQ(chosenMode(contrastCommand | 0x000F, menu), 0) << "the system's own low bits";
+    EXPECT_EQ(chosenMode(modeCommand(1), menu), 1);
     EXPECT_EQ(chosenMode(languageCommand(0), menu), -1);
     EXPECT_EQ(chosenMode(SC_CLOSE, menu), -1);
     EXPECT_EQ(chosenMode(modeCommand(static_cast<int>(modeChoices.size())), menu), -1);
