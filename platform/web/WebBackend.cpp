@@ -35,6 +35,12 @@ EM_JS(int, pageOpen, (int width, int height, const char* title), {
     return optikPage.open(width, height, UTF8ToString(title)) ? 1 : 0;
 });
 
+// The picture's modes of this frame, which the page's toggles show pressed: bit i for
+// modeChoices[i].
+EM_JS(void, pageModesShown, (int modes), {
+    optikPage.showModes(modes);
+});
+
 EM_JS(void, pagePresenting, (), {
     optikPage.presenting();
 });
@@ -125,6 +131,8 @@ void WebBackend::present(std::span<const std::uint32_t> pixels)
     const std::size_t count = shown_.size();
     if (pixels.size() < count) return;
     pageAccessibleUpdate();
+    // Also for a frame that changes no pixel, as a mode may (the magnifier's at the start).
+    pageModesShown(static_cast<int>(chosenModes()));
     pagePresenting();
     // The canvas appears with the first picture, not with the blank pages that come before.
     if (!hasPicture_) {
@@ -314,9 +322,6 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
 
 // Whether the frames are drawn in the contrast mode.
 EMSCRIPTEN_KEEPALIVE int optik_contrast() { return contrastChosen() ? 1 : 0; }
-
-// The picture's modes that the page's toggles show pressed: bit i for modeChoices[i].
-EMSCRIPTEN_KEEPALIVE int optik_modes() { return static_cast<int>(chosenModes()); }
 
 // The page's toggle of modeChoices[index]: the mode's key, as the keyboard types it.
 EMSCRIPTEN_KEEPALIVE int optik_toggle_mode(int index)

@@ -565,7 +565,7 @@ var optikPage = (function () {
   ];
 
   // Each toggle types its mode's key, as the keyboard does; it shows the mode of the frame last
-  // shown (updateModes), however the mode changed. None is remembered: a new page starts as
+  // presented (showModes), however the mode changed. None is remembered: a new page starts as
   // its address and the system ask.
   function buildModes() {
     modes = modeToggles.map(function (row, index) {
@@ -575,14 +575,6 @@ var optikPage = (function () {
       toggle.classList.add('optik-mode');
       toggle.setAttribute('aria-pressed', 'false');
       return toggle;
-    });
-  }
-
-  function updateModes() {
-    var chosen = Module._optik_modes();
-    modes.forEach(function (toggle, index) {
-      var on = (chosen >> index) & 1 ? 'true' : 'false';
-      if (toggle.getAttribute('aria-pressed') !== on) toggle.setAttribute('aria-pressed', on);
     });
   }
 
@@ -673,6 +665,14 @@ var optikPage = (function () {
     return true;
   };
 
+  // The modes of the frame being presented (bit i: modeToggles[i]), shown by the toggles.
+  page.showModes = function (chosen) {
+    modes.forEach(function (toggle, index) {
+      var on = (chosen >> index) & 1 ? 'true' : 'false';
+      if (toggle.getAttribute('aria-pressed') !== on) toggle.setAttribute('aria-pressed', on);
+    });
+  };
+
   // The start of a present, so that its cost (conversion and upload) can be measured.
   page.presenting = function () {
     page.presentStart = performance.now();
@@ -690,7 +690,6 @@ var optikPage = (function () {
     page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
-    updateModes();
     if (frames === 1) {
       if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
