@@ -1,7 +1,8 @@
 // The Windows program, run as optikbank.exe runs it (the same command line), that also writes
-// its window menu's check marks on standard error whenever they change: "modes " and one
-// digit per item of the picture's modes, 1 where it is checked ("modes 10"). Wine gives no
-// process another's menus, so the end-to-end tests read them through this program.
+// its window menu's items of the picture's modes on standard error: first each item's name
+// ("item Lupe", UTF-8), then their check marks whenever they change: "modes " and one digit
+// per item, 1 where it is checked ("modes 10"). Wine gives no process another's menus, so the
+// end-to-end tests read them through this program.
 //   optik_menu_probe.exe [the program's arguments]
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -15,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/common/ModeChoices.h"
+#include "platform/common/WideText.h"
 #include "platform/windows/LanguageMenu.h"
 #include "platform/windows/ProgramStart.h"
 #include "platform/windows/WindowsProgram.h"
@@ -38,6 +40,14 @@ HWND ownWindow()
 DWORD WINAPI watchMenu(void*)
 {
     const HWND window = ownWindow();
+    if (const HMENU system = GetSystemMenu(window, FALSE)) {
+        for (std::size_t i = 0; i < modeChoices.size(); ++i) {
+            wchar_t name[128] = {};
+            if (GetMenuStringW(system, modeCommand(static_cast<int>(i)), name, 128, MF_BYCOMMAND) > 0)
+                std::fprintf(stderr, "item %s\n", utf8Of(name).c_str());
+        }
+        std::fflush(stderr);
+    }
     std::string said;
     for (;;) {
         std::string marks = "modes ";

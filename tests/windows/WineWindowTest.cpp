@@ -28,6 +28,7 @@
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/MagnifierDrag.h"
 #include "tests/windows/WineSession.h"
 
 namespace {
@@ -462,6 +463,38 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemTurnsTheModeOnAndOff)
     EXPECT_EQ(running->waitExit(patience), 0);
 }
 
+// The menu probe's lines as they come: each wait finds a line after the one found before.
+class ProbeLines {
+public:
+    explicit ProbeLines(ChildProcess& probe) : probe_(probe) {}
+
+    bool waitFor(const std::string& line)
+    {
+        for (auto until = secondsNow() + patience.count() / 1000.0; secondsNow() < until;) {
+            const auto lines = linesOf(probe_.errorOutput());
+            for (; seen_ < lines.size(); ++seen_)
+                if (lines[seen_] == line) {
+                    ++seen_;
+                    return true;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+private:
+    ChildProcess& probe_;
+    std::size_t seen_ = 0;
+};
+
+// Sends the window menu's command of the mode at index (modeCommand in LanguageMenu.h).
+void chooseModeItem(const XServer& x, int index)
+{
+    const std::string command = "DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                                std::to_string(0x1800 + 16 * index);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
 // The window menu's contrast item is checked exactly while the frames are in the contrast
 // mode, however the mode changed: the start's choice, the item itself, the key c.
 TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
@@ -475,41 +508,85 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
     struct Start {
         std::vector<std::string> arguments;
         const std::vector<std::uint32_t>* first;
+        const std::vector<std::uint32_t>* toggled;
         const char* marks;
+        const char* toggledMarks;
     };
-    for (const Start& start : {Start{{}, &german, "modes 0"}, Start{{"/contrast"}, &contrast, "modes 1"}}) {
+    for (const Start& start : {Start{{}, &german, &contrast, "modes 00", "modes 10"},
+                               Start{{"/contrast"}, &contrast, &german, "modes 10", "modes 00"}}) {
         auto running = startUnderWine(*desktop, menuProbe, start.arguments);
-        std::size_t seen = 0;
-        const auto waitForMarks = [&](const std::string& marks) {
-            for (auto until = secondsNow() + patience.count() / 1000.0; secondsNow() < until;) {
-                const auto lines = linesOf(running->errorOutput());
-                for (; seen < lines.size(); ++seen)
-                    if (lines[seen] == marks) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            return false;
-        };
+        ProbeLines lines(*running);
         const XWindowId window = findWindow(x, "optik_menu_probe", running->pid(), patience);
         ASSERT_NE(window, 0u) << running->errorOutput();
         placeWindow(x, window, 0, 0, pageW, pageH);
-        ASSERT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, *start.first, patience), *start.first,
-                                     pageW), "equal") << start.marks;
-        EXPECT_TRUE(waitForMarks(start.marks)) << "the first frame's mode";
-        const bool on = start.marks == std::string("modes 1");
-        const std::string command = "DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
-                                    std::to_string(0x1800);
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, on ? german : contrast, patience),
-                                     on ? german : contrast, pageW), "equal") << "toggled by the item";
-        EXPECT_TRUE(waitForMarks(on ? "modes 0" : "modes 1")) << "after the item";
+        const auto expect = [&](const std::vector<std::uint32_t>& picture, const char* marks, const char* what) {
+            EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, picture, patience), picture, pageW),
+                      "equal") << what;
+            EXPECT_TRUE(lines.waitFor(marks)) << what << ": " << marks;
+        };
+        expect(*start.first, start.marks, "the first frame");
+        chooseModeItem(x, 0);
+        expect(*start.toggled, start.toggledMarks, "toggled by the item");
         giveFocus(x, window);
         pressKey(x, "c");
-        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, *start.first, patience), *start.first,
-                                     pageW), "equal") << "toggled back by the key c";
-        EXPECT_TRUE(waitForMarks(start.marks)) << "after the key c";
+        expect(*start.first, start.marks, "toggled back by the key c");
         pressKey(x, "e");
         EXPECT_EQ(running->waitExit(patience), 0);
     }
+}
+
+// The window menu's magnifier item, named in the run's language beside the contrast item,
+// turns the mode on and off as the key m does and is checked exactly while it is on; the frames
+// are the headless ones of the same walk (MagnifierDrag.h). /magnifier starts with it checked.
+TEST_F(WineLanguageTest, TheWindowMenusMagnifierItemTurnsTheModeOnAndOffAndIsCheckedWhileOn)
+{
+    forget();
+    const XServer& x = desktop->x();
+    const auto german = firstFrameIn(Language::de);
+    const auto on = headlessPicture([](HeadlessBackend& b) { b.typeKey("m", 0); });
+    chooseMagnifier(false);  // the key m leaves the mode on in this process
+    const auto off = headlessPicture(magnifierOnDragOff);
+    auto running = startUnderWine(*desktop, menuProbe);
+    ProbeLines lines(*running);
+    const XWindowId window = findWindow(x, "optik_menu_probe", running->pid(), patience);
+    ASSERT_NE(window, 0u) << running->errorOutput();
+    placeWindow(x, window, 0, 0, pageW, pageH);
+    const auto expect = [&](const std::vector<std::uint32_t>& picture, const char* marks, const char* what) {
+        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, picture, patience), picture, pageW),
+                  "equal") << what;
+        EXPECT_TRUE(lines.waitFor(marks)) << what << ": " << marks;
+    };
+    EXPECT_TRUE(lines.waitFor("item Kontrast / Contrast"));
+    EXPECT_TRUE(lines.waitFor("item Lupe"));
+    expect(german, "modes 00", "the first frame");
+    chooseModeItem(x, 1);
+    expect(on, "modes 01", "on by the item");
+    const BenchDragWay inside{"insideTheFocalLength", magnifierDragFrom, magnifierDragTo, nullptr, magnifierOnThenDrag};
+    EXPECT_EQ(benchDragOutcome(x, window, inside, patience), "equal") << "the object dragged inside the focal length";
+    chooseMagnifier(false);
+    chooseModeItem(x, 1);
+    expect(off, "modes 00", "off by the item: the object back where the limits allow");
+    giveFocus(x, window);
+    pressKey(x, "m");
+    EXPECT_TRUE(lines.waitFor("modes 01")) << "on by the key m";
+    pressKey(x, "e");
+    EXPECT_EQ(running->waitExit(patience), 0);
+
+    chooseLanguage(Language::en);
+    const auto english = headlessPicture([](HeadlessBackend&) {});
+    chooseLanguage(Language::de);
+    auto again = startUnderWine(*desktop, menuProbe, {"/magnifier", "/lang", "en"});
+    ProbeLines againLines(*again);
+    const XWindowId againWindow = findWindow(x, "optik_menu_probe", again->pid(), patience);
+    ASSERT_NE(againWindow, 0u) << again->errorOutput();
+    placeWindow(x, againWindow, 0, 0, pageW, pageH);
+    EXPECT_TRUE(againLines.waitFor("item Magnifying glass")) << "named in the run's language";
+    EXPECT_TRUE(againLines.waitFor("modes 01")) << "chosen with /magnifier";
+    EXPECT_EQ(describeDifference(waitForPicture(x, againWindow, pageW, pageH, english, patience), english, pageW),
+              "equal");
+    giveFocus(x, againWindow);
+    pressKey(x, "e");
+    EXPECT_EQ(again->waitExit(patience), 0);
 }
 
 }  // namespace
