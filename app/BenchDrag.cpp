@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/Frame.h"
+#include "app/ObjectLimits.h"
 #include "bench/Rounding.h"
 #include "records/BenchState.h"
 
@@ -17,12 +18,9 @@ constexpr int leftAlone = 1;
 constexpr char redrawToken = '1';
 
 constexpr int leftmostObjectX = -542;
-constexpr int rightmostObjectX = 332;
 constexpr int smallestHeight = 0;
 constexpr int largestHeight = 201;
 constexpr int shortestFocus = 66;
-constexpr int longestFocus = 180;
-constexpr int clearance = 2;  // the object stays this much farther from the lens than F
 
 constexpr int half = figureTargetPx / 2;
 
@@ -69,8 +67,9 @@ struct Figure {
     int (*highest)();
 };
 
-int objectXLimit() { return std::min(rightmostObjectX, bench.lensX - clearance - bench.focalLength); }
-int focusLimit() { return std::min(longestFocus, bench.lensX - clearance - bench.objectX); }
+// Taken from the limits as they stand (ObjectLimits.h), the magnifier mode's included.
+int objectXLimit() { return nearestObjectX(); }
+int focusLimit() { return longestFocalLength(); }
 
 // In the order a press tests them.
 constexpr std::array<Figure, 4> figures{{

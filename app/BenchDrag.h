@@ -6,7 +6,9 @@
 //
 // Every value a drag sets is one the panel and the keys can reach too: objectX even, within
 // -542..332 and at least focalLength + 2 left of the lens; objectHeight within 0..201;
-// focalLength even, within 66..180 and at most the object distance - 2. The value follows
+// focalLength even, within 66..180 and at most the object distance - 2; in the magnifier mode
+// the object may come to 2 px from the lens and the focal length is not bound by the object
+// distance (ObjectLimits.h). The value follows
 // the pointer's whole way from the press, snapped to those steps and clamped at the limits,
 // so a pull past a limit holds there and moves again when the pointer comes back.
 #pragma once

@@ -104,8 +104,12 @@ std::array<std::string, benchStatusPartCount> benchStatusParts()
 {
     const MeasuredValues values = measuredValues();
     std::array<std::string, benchStatusPartCount> parts;
-    for (std::size_t i = 0; i < spoken.size(); ++i)
-        parts[i] = spokenText(spoken[i].name) + ' ' + spokenMillimetres(values.*spoken[i].value);
+    for (std::size_t i = 0; i < spoken.size(); ++i) {
+        const std::string& value = values.*spoken[i].value;
+        // b and B of an object in F: no image, no number.
+        parts[i] = spokenText(spoken[i].name) + ' '
+                   + (value.empty() ? spokenText(Phrase::valueNoImage) : spokenMillimetres(value));
+    }
     return parts;
 }
 

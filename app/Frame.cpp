@@ -10,6 +10,7 @@
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "app/Notices.h"
+#include "app/ObjectLimits.h"
 #include "bench/Annotations.h"
 #include "bench/ImageAndRays.h"
 #include "bench/LensAndObject.h"
@@ -54,6 +55,7 @@ void composeFrame()
     copyPage(staticPage, compositionPage);
     setPages(compositionPage, displayPage);
     drawLens(bench.lensX, bench.lensHeight, 2 * bench.focalLength);
+    drawVirtualImage();
     drawObject();
     drawImageAndRays();
     drawAnnotations();
@@ -65,7 +67,11 @@ void chooseContrast(bool on) { appearance.contrast = on; }
 
 bool contrastChosen() { return appearance.contrast; }
 
-void chooseMagnifier(bool on) { bench.magnifier = on; }
+void chooseMagnifier(bool on)
+{
+    bench.magnifier = on;
+    if (!on) keepObjectOutsideFocus();
+}
 
 bool magnifierChosen() { return bench.magnifier; }
 

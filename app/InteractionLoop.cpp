@@ -12,6 +12,7 @@
 #include "app/Frame.h"
 #include "app/KeyboardRoute.h"
 #include "app/Notices.h"
+#include "app/ObjectLimits.h"
 #include "app/PanelHit.h"
 #include "furniture/HelpCard.h"
 #include "furniture/InfoCard.h"
@@ -33,11 +34,16 @@ constexpr int objectStepPx = 4;
 constexpr int leftmostObjectX = -540;
 
 // Moving the object right or lengthening the focal length keeps the object more than the
-// focal length (and so g >= f + 2) from the lens.
+// focal length (and so g >= f + 2) from the lens; in the magnifier mode only the object's step
+// is bound, by 2 px from the lens.
 bool objectClearOfFocus()
 {
     return bench.objectX < bench.lensX - bench.focalLength - 4;
 }
+
+bool objectStepFits() { return bench.objectX < nearestObjectX() - 2; }
+
+bool focalStepFits() { return bench.focalLength < 180 && (bench.magnifier || objectClearOfFocus()); }
 
 struct KeyCommand {
     std::string_view key;
@@ -48,8 +54,13 @@ struct KeyCommand {
 // Compared whole and byte by byte, in this order; at most one matches. Every other key
 // string changes nothing and only causes a new frame.
 constexpr std::array<KeyCommand, 8> keyCommands{{
-    // Holds exactly while the object stands more than three focal lengths from the lens.
-    {"r", [] { return bench.objectX < bench.lensX - 2.0 * bench.imageDistance; },
+    // Holds exactly while the object stands more than three focal lengths from the lens, or
+    // inside the focal length (b < 0) in the magnifier mode, up to the nearest position.
+    {"r",
+     [] {
+         return bench.objectX < bench.lensX - 2.0 * bench.imageDistance
+                && bench.objectX + 2 <= nearestObjectX();
+     },
      [] { bench.objectX += 2; }},
     {"l", [] { return bench.objectX > leftmostObjectX; }, [] { bench.objectX -= 2; }},
     {"g", [] { return bench.objectHeight < 200; }, [] { bench.objectHeight += 2; }},
@@ -74,15 +85,14 @@ struct PanelCommand {
 constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
     {objectLeftButton, [] { return bench.objectX > leftmostObjectX; },
      [] { bench.objectX -= objectStepPx; }, true},
-    {objectRightButton, objectClearOfFocus, [] { bench.objectX += objectStepPx; }, true},
+    {objectRightButton, objectStepFits, [] { bench.objectX += objectStepPx; }, true},
     {sizeDownButton, [] { return bench.objectHeight > 28; }, [] { bench.objectHeight -= 4; },
      true},
     {sizeUpButton, [] { return bench.objectHeight < 140; }, [] { bench.objectHeight += 4; },
      true},
     {focalLeftButton, [] { return bench.focalLength > 66; }, [] { bench.focalLength -= 2; },
      true},
-    {focalRightButton, [] { return bench.focalLength < 180 && objectClearOfFocus(); },
-     [] { bench.focalLength += 2; }, true},
+    {focalRightButton, focalStepFits, [] { bench.focalLength += 2; }, true},
     {startPositionButton, [] { return true; }, resetBench, true},
     {endButton, [] { return true; }, [] { endProcess(0); }, false},
     // Said as it opens: the card holds the program for its five seconds.

@@ -44,6 +44,9 @@ constexpr std::array<Phrase, 3> imageSentence{Phrase::sceneImageSmaller, Phrase:
                                               Phrase::sceneImageLarger};
 constexpr std::array<Phrase, 3> sizeNews{Phrase::sceneNowSmaller, Phrase::sceneNowSame,
                                          Phrase::sceneNowLarger};
+// By ImageKind.
+constexpr std::array<Phrase, 3> kindNews{Phrase::sceneNowReal, Phrase::sceneNowNone,
+                                         Phrase::sceneNowVirtual};
 
 void addSentence(std::string& text, const std::string& sentence)
 {
@@ -61,12 +64,63 @@ SceneFacts sceneFacts()
                  : bench.imageHeight == bench.objectHeight ? ImageSize::same
                                                            : ImageSize::larger;
     facts.focalRayDashed = principalRays()[1].afterLensStyle != solidStyle;
+    facts.kind = imageKind(bench.objectDistance, bench.focalLength);
     return facts;
 }
+
+namespace {
+
+// The object in F: where it stands, and the rays that never meet.
+std::string noImageText(const MeasuredValues& values)
+{
+    std::string text;
+    addSentence(text, filled(Phrase::scenePlacesNone,
+                             std::array<Blank, 4>{{{"lens", exactMillimetres(bench.lensX)},
+                                                   {"G", spokenNumber(values.objectHeight)},
+                                                   {"g", spokenNumber(values.objectDistance)},
+                                                   {"f", spokenNumber(values.focalLength)}}}));
+    addSentence(text, filled(Phrase::sceneRaysNone,
+                             std::array<Blank, 1>{{{"t", exactMillimetres(bench.axisY - principalRays()[2].lensY)}}}));
+    return text;
+}
+
+// The object inside the focal length: the magnifying glass's virtual, upright, enlarged image.
+std::string virtualImageText(const MeasuredValues& values)
+{
+    // b is negative, counted to the right: the sentence says how far left of the lens.
+    const std::string distance = values.imageDistance.substr(values.imageDistance.front() == '-' ? 1 : 0);
+    const int tenthsApart = roundHalfEven(10.0 * bench.imageHeight / pixelsPerMillimetre)
+                            - roundHalfEven(10.0 * bench.objectHeight / pixelsPerMillimetre);
+    const double h = focalRayDepth(bench.objectHeight, bench.focalLength, bench.objectDistance);
+    const bool dashed = principalRays()[1].afterLensStyle != solidStyle;
+    std::string text;
+    addSentence(text, filled(Phrase::scenePlacesVirtual,
+                             std::array<Blank, 5>{{{"lens", exactMillimetres(bench.lensX)},
+                                                   {"G", spokenNumber(values.objectHeight)},
+                                                   {"g", spokenNumber(values.objectDistance)},
+                                                   {"f", spokenNumber(values.focalLength)},
+                                                   {"b", spokenNumber(distance)}}}));
+    addSentence(text, filled(Phrase::sceneImageVirtual,
+                             std::array<Blank, 2>{{{"d", spokenNumber(numberToText(tenthsApart / 10.0))},
+                                                   {"B", spokenNumber(values.imageHeight)}}}));
+    addSentence(text, filled(Phrase::sceneRaysVirtual,
+                             std::array<Blank, 2>{{{"h", tenthMillimetres(-h)},
+                                                   {"t", exactMillimetres(bench.axisY - principalRays()[2].lensY)}}}));
+    addSentence(text, filled(dashed ? Phrase::sceneFocalOutsideAbove : Phrase::sceneFocalInsideAbove,
+                             std::array<Blank, 1>{{{"rim", tenthMillimetres(bench.lensHeight / 2.0)}}}));
+    return text;
+}
+
+}  // namespace
 
 std::string sceneText()
 {
     const MeasuredValues values = measuredValues();
+    switch (imageKind(bench.objectDistance, bench.focalLength)) {
+    case ImageKind::none: return noImageText(values);
+    case ImageKind::virtualImage: return virtualImageText(values);
+    case ImageKind::real: break;
+    }
     const SceneFacts facts = sceneFacts();
     const std::string rim = tenthMillimetres(bench.lensHeight / 2.0);
     const int tenthsApart = roundHalfEven(10.0 * bench.objectHeight / pixelsPerMillimetre)
@@ -96,7 +150,11 @@ std::string sceneText()
 std::string sceneNews(const SceneFacts& before, const SceneFacts& now)
 {
     std::string text;
-    if (before.size != now.size) addSentence(text, spokenText(sizeNews[static_cast<std::size_t>(now.size)]));
+    // Past F the image changes its kind: that news says it all about its size.
+    if (before.kind != now.kind) {
+        addSentence(text, spokenText(kindNews[static_cast<std::size_t>(now.kind)]));
+    } else if (before.size != now.size && now.kind == ImageKind::real)
+        addSentence(text, spokenText(sizeNews[static_cast<std::size_t>(now.size)]));
     if (before.focalRayDashed != now.focalRayDashed)
         addSentence(text, spokenText(now.focalRayDashed ? Phrase::sceneNowDashed : Phrase::sceneNowSolid));
     return text;

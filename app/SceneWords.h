@@ -4,12 +4,15 @@
 
 #include <string>
 
-// What a sentence of news is about: the image against the object, and the style the focal
-// ray's part behind the lens is drawn in.
+#include "bench/OpticalModel.h"
+
+// What a sentence of news is about: the image against the object, the style the focal ray's
+// part behind the lens is drawn in, and whether the image is real, virtual or none at all.
 enum class ImageSize { smaller, same, larger };
 struct SceneFacts {
     ImageSize size = ImageSize::smaller;
     bool focalRayDashed = false;
+    ImageKind kind = ImageKind::real;
     bool operator==(const SceneFacts&) const = default;
 };
 
@@ -18,8 +21,8 @@ struct SceneFacts {
 SceneFacts sceneFacts();
 
 // The whole scene, sentence after sentence: where lens, object, F, F' and the image stand;
-// the image real, inverted and how it compares with the object; the three rays and what each
-// does behind the lens; why the focal ray is drawn as it is.
+// the image real and inverted (or virtual and upright, or none) and how it compares with the
+// object; the three rays and what each does behind the lens; why the focal ray is drawn as it is.
 std::string sceneText();
 
 // What changed between two scenes as sentences ("Das Bild ist jetzt größer als der

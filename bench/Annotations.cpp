@@ -21,9 +21,7 @@ constexpr int tickLength = 8;
 void refreshImageValues()
 {
     bench.objectDistance = bench.lensX - bench.objectX;
-    bench.imageHeight = roundHalfEven(bench.objectHeight
-                                      * static_cast<double>(bench.imageDistance)
-                                      / bench.objectDistance);
+    bench.imageHeight = imageHeightOf(bench.objectHeight, bench.imageDistance, bench.objectDistance);
 }
 
 void drawMark(const AnnotationMark& mark)
@@ -34,6 +32,11 @@ void drawMark(const AnnotationMark& mark)
         return;
     case MarkKind::dimensionLine:
         drawDimensionLine(mark.x, mark.x2, mark.y);
+        return;
+    case MarkKind::phraseLabel:
+        stampGreyText(mark.x, mark.y, shownText(mark.phrase));
+        return;
+    case MarkKind::nothing:
         return;
     case MarkKind::tick:
         for (const StrokeOffset& at : strokeOffsets()) {

@@ -60,6 +60,15 @@ constexpr std::array<FigurePart, 2> treeFigure{{
      {false, 0, +0.2, +2}},
 }};
 
+// Each channel halfway to white, alpha kept.
+std::uint32_t lightened(std::uint32_t colour)
+{
+    std::uint32_t light = colour & 0xFF000000u;
+    for (int shift : {16, 8, 0})
+        light |= ((((colour >> shift) & 0xFFu) + 0xFFu) / 2) << shift;
+    return light;
+}
+
 const FigurePart& partOf(FigurePartName part)
 {
     return treeFigure[static_cast<int>(part)];
@@ -97,14 +106,16 @@ bool wantedFill(FigurePartName part, const FigurePlacement& where, FillCall& fil
     if (where.scale <= data.fillAboveScale)
         return false;
     const SeedRule& seed = where.pose == FigurePose::upright ? data.uprightSeed : data.hangingSeed;
+    const std::uint32_t colour =
+        where.fill == FigureFill::light ? lightened(data.fillColour) : data.fillColour;
     if (seed.fromOutlineEnd) {
         fill = {static_cast<float>(seed.x), static_cast<float>(seed.yPixels), pointRelative,
-                data.fillColour};
+                colour};
         return true;
     }
     fill = {static_cast<float>(where.footX + seed.x),
             static_cast<float>(where.footY + seed.yScale * where.scale + seed.yPixels),
-            pointAbsolute, data.fillColour};
+            pointAbsolute, colour};
     return true;
 }
 

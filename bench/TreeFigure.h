@@ -13,6 +13,10 @@ enum class FigurePose {
     hanging,  // the image: hangs from the axis, tip below
 };
 
+// How a figure is filled: in the object's colours, or lighter, halfway to white (a virtual
+// image, which the eye sees through the lens but no screen could catch).
+enum class FigureFill { full, light };
+
 // Where a figure stands: its foot on the axis (a real, as the image foot L + b is) and the
 // height it is scaled by.
 struct FigurePlacement {
@@ -20,6 +24,7 @@ struct FigurePlacement {
     double footY;
     int scale;
     FigurePose pose;
+    FigureFill fill = FigureFill::full;
 };
 
 enum class FigurePartName { trunk, crown };

@@ -66,6 +66,11 @@ void stampGreyText(int x, int y, std::string_view text)
     stampText(text, palette().label, keyMagenta, compositionPage, x, y, true);
 }
 
+void stampGreyText(int x, int y, ShownText text)
+{
+    stampText(text, palette().label, keyMagenta, compositionPage, x, y, true);
+}
+
 void stampDarkText(int x, int y, std::string_view text)
 {
     stampText(text, darkText, keyMagenta, staticPage, x, y, true);

@@ -9,6 +9,7 @@
 // Grey glyphs onto the composition page, transparently; leaves the composition page as
 // the work page.
 void stampGreyText(int x, int y, std::string_view text);
+void stampGreyText(int x, int y, ShownText text);
 // Near-black glyphs onto the static page, transparently; leaves the static page as the
 // work page.
 void stampDarkText(int x, int y, std::string_view text);

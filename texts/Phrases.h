@@ -24,6 +24,8 @@ enum class Phrase : int {
     cardQuestions,
     helpTitle,
     helpKeys,
+    noImageDistance,
+    noImageHeight,
     // Said by screen readers: the controls in the panel layout table's order, the values in
     // the order a teacher reads them out, the picture.
     nameObjectLeft,
@@ -41,6 +43,7 @@ enum class Phrase : int {
     valueObjectHeight,
     valueImageHeight,
     valueFocalLength,
+    valueNoImage,
     pictureName,
     worksheetName,
     // The scene in words: what the picture shows, with its values filled in where a name
@@ -58,6 +61,17 @@ enum class Phrase : int {
     sceneNowLarger,
     sceneNowDashed,
     sceneNowSolid,
+    // The same for an object in F (no image) and inside the focal length (a virtual image).
+    scenePlacesNone,
+    sceneRaysNone,
+    scenePlacesVirtual,
+    sceneImageVirtual,
+    sceneRaysVirtual,
+    sceneFocalInsideAbove,
+    sceneFocalOutsideAbove,
+    sceneNowNone,
+    sceneNowVirtual,
+    sceneNowReal,
     // Why a press changed nothing, said by the program and by the browser page. Then the page
     // around the picture: from the fullscreen control on the texts are read outside the
     // program (the page, menus, software centres) straight from the catalogues: the program's

@@ -36,9 +36,12 @@ inline Figures figures()
     const double x = bench.objectX, a = bench.axisY, g = bench.objectHeight;
     const double foot = bench.lensX + static_cast<double>(bench.imageDistance);
     const double b = bench.imageHeight;
-    return {{x - 0.1 * g - margin, a - g - margin, x + 0.1 * g + margin, a + 0.05 * g + margin},
-            {foot - 0.1 * b - margin, a - 0.05 * b - margin, foot + 0.1 * b + margin,
-             a + b + margin}};
+    const Box object{x - 0.1 * g - margin, a - g - margin, x + 0.1 * g + margin, a + 0.05 * g + margin};
+    // A virtual image (b < 0) stands upright as the object does; without an image b is infinite.
+    if (!std::isfinite(foot)) return {object, {0, 0, -1, -1}};
+    if (bench.imageDistance < 0)
+        return {object, {foot - 0.1 * b - margin, a - b - margin, foot + 0.1 * b + margin, a + 0.05 * b + margin}};
+    return {object, {foot - 0.1 * b - margin, a - 0.05 * b - margin, foot + 0.1 * b + margin, a + b + margin}};
 }
 
 // A quick look first (a loop the compiler vectorises): most rows hold no fill colour.
@@ -84,12 +87,17 @@ inline std::string escapedFill()
 inline std::string brokenInvariant()
 {
     const BenchState& s = bench;
-    if (s.objectX % 2 != 0 || s.objectX < -542 || s.objectX > 332) return "objectX";
+    // The magnifier mode lets the object come to 2 px from the lens, inside the focal length.
+    if (s.objectX % 2 != 0 || s.objectX < -542 || s.objectX > (s.magnifier ? 398 : 332)) return "objectX";
     if (s.focalLength % 2 != 0 || s.focalLength < 66 || s.focalLength > 180) return "focalLength";
     if (s.objectHeight < 0 || s.objectHeight > 201) return "objectHeight";
-    if (s.lensX - s.objectX < s.focalLength + 2) return "g >= f + 2";
+    if (!s.magnifier && s.lensX - s.objectX < s.focalLength + 2) return "g >= f + 2";
+    if (s.lensX - s.objectX < 2) return "g >= 2";
     if (s.objectDistance != s.lensX - s.objectX) return "objectDistance of the last frame";
-    if (!std::isfinite(s.imageDistance) || !(s.imageDistance > s.focalLength)) return "b > f";
+    const int g = s.objectDistance, f = s.focalLength;
+    if (g > f && (!std::isfinite(s.imageDistance) || !(s.imageDistance > s.focalLength))) return "b > f";
+    if (g == f && !std::isinf(s.imageDistance)) return "no image for g = f";
+    if (g < f && (!std::isfinite(s.imageDistance) || !(s.imageDistance < -g))) return "b < -g";
     if (s.lensX != 400 || s.axisY != 140 || s.lensHeight != 150) return "fixed lens";
     return {};
 }
