@@ -23,7 +23,8 @@
 
 namespace {
 
-// This process's optikbank window, once it exists.
+// This process's optikbank window, once it shows: its system menu is complete by then (the
+// window is made, its menu added, before the program's first frame shows it).
 HWND ownWindow()
 {
     for (;;) {
@@ -31,7 +32,7 @@ HWND ownWindow()
              window = FindWindowExW(nullptr, window, L"optikbank", nullptr)) {
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId()) return window;
+            if (process == GetCurrentProcessId() && IsWindowVisible(window)) return window;
         }
         Sleep(10);
     }
