@@ -463,15 +463,25 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemTurnsTheModeOnAndOff)
     EXPECT_EQ(running->waitExit(patience), 0);
 }
 
-// The menu probe's lines as they come: each wait finds a line after the one found before.
-class ProbeLines {
+// The menu probe started on the desktop with arguments, its window placed at 800 x 600: what
+// it shows and the lines it writes as they come, each wait finding a line after the one found
+// before.
+class MenuProbeRun {
 public:
-    explicit ProbeLines(ChildProcess& probe) : probe_(probe) {}
+    MenuProbeRun(const WineDesktop& desktop, std::vector<std::string> arguments)
+        : x_(desktop.x()), running_(startUnderWine(desktop, menuProbe, std::move(arguments)))
+    {
+        window_ = findWindow(x_, "optik_menu_probe", running_->pid(), patience);
+        if (window_) placeWindow(x_, window_, 0, 0, pageW, pageH);
+    }
+
+    XWindowId window() const { return window_; }
+    std::string errorOutput() { return running_->errorOutput(); }
 
     bool waitFor(const std::string& line)
     {
         for (auto until = secondsNow() + patience.count() / 1000.0; secondsNow() < until;) {
-            const auto lines = linesOf(probe_.errorOutput());
+            const auto lines = linesOf(running_->errorOutput());
             for (; seen_ < lines.size(); ++seen_)
                 if (lines[seen_] == line) {
                     ++seen_;
@@ -482,18 +492,40 @@ public:
         return false;
     }
 
+    // The picture shown, and the check marks written for it.
+    void expect(const std::vector<std::uint32_t>& picture, const char* marks, const char* what)
+    {
+        EXPECT_EQ(describeDifference(waitForPicture(x_, window_, pageW, pageH, picture, patience), picture, pageW),
+                  "equal") << what;
+        EXPECT_TRUE(waitFor(marks)) << what << ": " << marks;
+    }
+
+    // Sends the window menu's command of the mode at index (modeCommand in LanguageMenu.h).
+    void chooseItem(int index)
+    {
+        const std::string command = "DISPLAY=" + x_.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                                    std::to_string(0x1800 + 16 * index);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    void press(const char* key)
+    {
+        giveFocus(x_, window_);
+        pressKey(x_, key);
+    }
+
+    void endByKeyE()
+    {
+        press("e");
+        EXPECT_EQ(running_->waitExit(patience), 0);
+    }
+
 private:
-    ChildProcess& probe_;
+    const XServer& x_;
+    std::unique_ptr<ChildProcess> running_;
+    XWindowId window_ = 0;
     std::size_t seen_ = 0;
 };
-
-// Sends the window menu's command of the mode at index (modeCommand in LanguageMenu.h).
-void chooseModeItem(const XServer& x, int index)
-{
-    const std::string command = "DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
-                                std::to_string(0x1800 + 16 * index);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
 
 // The window menu's contrast item is checked exactly while the frames are in the contrast
 // mode, however the mode changed: the start's choice, the item itself, the key c.
@@ -504,7 +536,6 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
     const auto contrast = headlessPicture([](HeadlessBackend&) {});
     chooseContrast(false);
     const auto german = firstFrameIn(Language::de);
-    const XServer& x = desktop->x();
     struct Start {
         std::vector<std::string> arguments;
         const std::vector<std::uint32_t>* first;
@@ -514,24 +545,14 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
     };
     for (const Start& start : {Start{{}, &german, &contrast, "modes 00", "modes 10"},
                                Start{{"/contrast"}, &contrast, &german, "modes 10", "modes 00"}}) {
-        auto running = startUnderWine(*desktop, menuProbe, start.arguments);
-        ProbeLines lines(*running);
-        const XWindowId window = findWindow(x, "optik_menu_probe", running->pid(), patience);
-        ASSERT_NE(window, 0u) << running->errorOutput();
-        placeWindow(x, window, 0, 0, pageW, pageH);
-        const auto expect = [&](const std::vector<std::uint32_t>& picture, const char* marks, const char* what) {
-            EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, picture, patience), picture, pageW),
-                      "equal") << what;
-            EXPECT_TRUE(lines.waitFor(marks)) << what << ": " << marks;
-        };
-        expect(*start.first, start.marks, "the first frame");
-        chooseModeItem(x, 0);
-        expect(*start.toggled, start.toggledMarks, "toggled by the item");
-        giveFocus(x, window);
-        pressKey(x, "c");
-        expect(*start.first, start.marks, "toggled back by the key c");
-        pressKey(x, "e");
-        EXPECT_EQ(running->waitExit(patience), 0);
+        MenuProbeRun probe(*desktop, start.arguments);
+        ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+        probe.expect(*start.first, start.marks, "the first frame");
+        probe.chooseItem(0);
+        probe.expect(*start.toggled, start.toggledMarks, "toggled by the item");
+        probe.press("c");
+        probe.expect(*start.first, start.marks, "toggled back by the key c");
+        probe.endByKeyE();
     }
 }
 
@@ -541,52 +562,37 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
 TEST_F(WineLanguageTest, TheWindowMenusMagnifierItemTurnsTheModeOnAndOffAndIsCheckedWhileOn)
 {
     forget();
-    const XServer& x = desktop->x();
     const auto german = firstFrameIn(Language::de);
     const auto on = headlessPicture([](HeadlessBackend& b) { b.typeKey("m", 0); });
     chooseMagnifier(false);  // the key m leaves the mode on in this process
     const auto off = headlessPicture(magnifierOnDragOff);
-    auto running = startUnderWine(*desktop, menuProbe);
-    ProbeLines lines(*running);
-    const XWindowId window = findWindow(x, "optik_menu_probe", running->pid(), patience);
-    ASSERT_NE(window, 0u) << running->errorOutput();
-    placeWindow(x, window, 0, 0, pageW, pageH);
-    const auto expect = [&](const std::vector<std::uint32_t>& picture, const char* marks, const char* what) {
-        EXPECT_EQ(describeDifference(waitForPicture(x, window, pageW, pageH, picture, patience), picture, pageW),
-                  "equal") << what;
-        EXPECT_TRUE(lines.waitFor(marks)) << what << ": " << marks;
-    };
-    EXPECT_TRUE(lines.waitFor("item Kontrast / Contrast"));
-    EXPECT_TRUE(lines.waitFor("item Lupe"));
-    expect(german, "modes 00", "the first frame");
-    chooseModeItem(x, 1);
-    expect(on, "modes 01", "on by the item");
-    const BenchDragWay inside{"insideTheFocalLength", magnifierDragFrom, magnifierDragTo, nullptr, magnifierOnThenDrag};
-    EXPECT_EQ(benchDragOutcome(x, window, inside, patience), "equal") << "the object dragged inside the focal length";
-    chooseMagnifier(false);
-    chooseModeItem(x, 1);
-    expect(off, "modes 00", "off by the item: the object back where the limits allow");
-    giveFocus(x, window);
-    pressKey(x, "m");
-    EXPECT_TRUE(lines.waitFor("modes 01")) << "on by the key m";
-    pressKey(x, "e");
-    EXPECT_EQ(running->waitExit(patience), 0);
-
+    {
+        MenuProbeRun probe(*desktop, {});
+        ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+        EXPECT_TRUE(probe.waitFor("item Kontrast / Contrast"));
+        EXPECT_TRUE(probe.waitFor("item Lupe"));
+        probe.expect(german, "modes 00", "the first frame");
+        probe.chooseItem(1);
+        probe.expect(on, "modes 01", "on by the item");
+        const BenchDragWay inside{"insideTheFocalLength", magnifierDragFrom, magnifierDragTo, nullptr,
+                                  magnifierOnThenDrag};
+        EXPECT_EQ(benchDragOutcome(desktop->x(), probe.window(), inside, patience), "equal")
+            << "the object dragged inside the focal length";
+        chooseMagnifier(false);
+        probe.chooseItem(1);
+        probe.expect(off, "modes 00", "off by the item: the object back where the limits allow");
+        probe.press("m");
+        EXPECT_TRUE(probe.waitFor("modes 01")) << "on by the key m";
+        probe.endByKeyE();
+    }
     chooseLanguage(Language::en);
     const auto english = headlessPicture([](HeadlessBackend&) {});
     chooseLanguage(Language::de);
-    auto again = startUnderWine(*desktop, menuProbe, {"/magnifier", "/lang", "en"});
-    ProbeLines againLines(*again);
-    const XWindowId againWindow = findWindow(x, "optik_menu_probe", again->pid(), patience);
-    ASSERT_NE(againWindow, 0u) << again->errorOutput();
-    placeWindow(x, againWindow, 0, 0, pageW, pageH);
-    EXPECT_TRUE(againLines.waitFor("item Magnifying glass")) << "named in the run's language";
-    EXPECT_TRUE(againLines.waitFor("modes 01")) << "chosen with /magnifier";
-    EXPECT_EQ(describeDifference(waitForPicture(x, againWindow, pageW, pageH, english, patience), english, pageW),
-              "equal");
-    giveFocus(x, againWindow);
-    pressKey(x, "e");
-    EXPECT_EQ(again->waitExit(patience), 0);
+    MenuProbeRun probe(*desktop, {"/magnifier", "/lang", "en"});
+    ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+    EXPECT_TRUE(probe.waitFor("item Magnifying glass")) << "named in the run's language";
+    probe.expect(english, "modes 01", "chosen with /magnifier");
+    probe.endByKeyE();
 }
 
 }  // namespace
