@@ -10,7 +10,6 @@
 #include "platform/windows/WindowsBackend.h"
 #include "surface/Surface.h"
 #include "texts/Language.h"
-#include "texts/Phrases.h"
 
 int runWindowsProgram(const CommandLine& line)
 {
@@ -28,7 +27,7 @@ int runWindowsProgram(const CommandLine& line)
         menu.languages.push_back({std::string(facts.code), std::string(facts.ownName)});
     menu.current = languageFacts(language).code;
     // In the order of modeChoices.
-    menu.modeNames = {contrastMenuTitle, spokenText(Phrase::nameMagnifier)};
+    menu.modeNames = {contrastMenuTitle, magnifierName()};
     window.offerLanguages(std::move(menu));
     window.speakToScreenReaders();
     attachBackend(&window);
