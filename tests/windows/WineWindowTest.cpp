@@ -514,6 +514,18 @@ public:
         pressKey(x_, key);
     }
 
+    // Opens the window menu with Alt+Space, goes up from its first entry by `up` items (round
+    // to its last ones) and chooses that item with Enter.
+    void chooseFromTheMenu(int up)
+    {
+        giveFocus(x_, window_);
+        keyEvent(x_, "Alt_L", true);
+        pressKey(x_, "space");
+        keyEvent(x_, "Alt_L", false);
+        for (int i = 0; i < up; ++i) pressKey(x_, "Up");
+        pressKey(x_, "Return");
+    }
+
     void endByKeyE()
     {
         press("e");
@@ -592,6 +604,28 @@ TEST_F(WineLanguageTest, TheWindowMenusMagnifierItemTurnsTheModeOnAndOffAndIsChe
     ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
     EXPECT_TRUE(probe.waitFor("item Magnifying glass")) << "named in the run's language";
     probe.expect(english, "modes 01", "chosen with /magnifier");
+    probe.endByKeyE();
+}
+
+// The window menu opened as a user opens it, Alt+Space: its last item, "Lupe", then the one
+// before it, "Kontrast / Contrast", each chosen with the keyboard, turn their modes on.
+TEST_F(WineLanguageTest, TheWindowMenuOpenedWithAltSpaceOffersTheModesAsItsLastItems)
+{
+    forget();
+    const auto german = firstFrameIn(Language::de);
+    const auto both = headlessPicture([](HeadlessBackend& b) {
+        b.typeKey("m", 0);
+        b.typeKey("c", 500);
+    });
+    chooseMagnifier(false);  // the keys leave the modes on in this process
+    chooseContrast(false);
+    MenuProbeRun probe(*desktop, {});
+    ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+    probe.expect(german, "modes 00", "the first frame");
+    probe.chooseFromTheMenu(1);
+    EXPECT_TRUE(probe.waitFor("modes 01")) << "\"Lupe\", the last item";
+    probe.chooseFromTheMenu(2);
+    probe.expect(both, "modes 11", "\"Kontrast / Contrast\", the one before it");
     probe.endByKeyE();
 }
 
