@@ -398,9 +398,8 @@ TEST_F(WineLanguageTest, ContrastShowsTheContrastFrameForThatRunOnly)
 }
 
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
-// the menu sends it) ends the program, which starts anew in Turkish and remembers it. Opening
-// the menu with Alt+Space is left to real Windows (see the README's manual checks): Wine under
-// a bare X server does not open it for synthetic keys.
+// the menu sends it) ends the program, which starts anew in Turkish and remembers it. The menu
+// opened with Alt+Space and walked by the keys is tested below, with the modes' items.
 TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosenLanguage)
 {
     forget();
