@@ -79,6 +79,7 @@ struct PanelCommand {
     bool (*acts)();
     void (*action)();
     bool setsRedraw;  // false for "Ende" (never returns) and the info card (sets it itself)
+    bool saysValuesUnmoved = false;  // a press that left the bench as it was tells the values
 };
 
 // One row per control; the clickable areas do not overlap, so a pointer means at most one.
@@ -93,7 +94,7 @@ constexpr std::array<PanelCommand, panelControlCount> panelCommands{{
     {focalLeftButton, [] { return bench.focalLength > 66; }, [] { bench.focalLength -= 2; },
      true},
     {focalRightButton, focalStepFits, [] { bench.focalLength += 2; }, true},
-    {startPositionButton, [] { return true; }, resetBench, true},
+    {startPositionButton, [] { return true; }, resetBench, true, true},
     {endButton, [] { return true; }, [] { endProcess(0); }, false},
     // Said as it opens: the card holds the program for its five seconds.
     {infoButton, [] { return true; }, [] { tellInfoCard(); showInfoCard(); }, false},
@@ -141,7 +142,10 @@ void pressPanelControl(PanelControl control, bool repeated)
         if (!repeated) tellRefusedControl(control);
         return;
     }
+    const auto settings = [] { return std::array{bench.objectX, bench.objectHeight, bench.focalLength}; };
+    const auto before = settings();
     command->action();
+    if (command->saysValuesUnmoved && !repeated && settings() == before) tellValues();
     if (command->setsRedraw) bench.lastKey.assign(1, redrawToken);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/BenchStatus.h"
+#include "records/BenchState.h"
 #include "texts/Phrases.h"
 
 namespace {
@@ -34,13 +35,14 @@ constexpr std::array<Refusal, 6> controlRefusals{{
 struct KeyRefusal {
     std::string_view key;
     Phrase said;
+    Phrase saidInsideFocus;  // with a virtual image (the magnifier mode): the object at the lens
 };
 
 constexpr std::array<KeyRefusal, 4> keyRefusals{{
-    {"r", Phrase::refusedKeyRight},
-    {"l", Phrase::refusedObjectLeft},
-    {"g", Phrase::refusedSizeUp},
-    {"k", Phrase::refusedSizeDown},
+    {"r", Phrase::refusedKeyRight, Phrase::refusedObjectRight},
+    {"l", Phrase::refusedObjectLeft, Phrase::refusedObjectLeft},
+    {"g", Phrase::refusedSizeUp, Phrase::refusedSizeUp},
+    {"k", Phrase::refusedSizeDown, Phrase::refusedSizeDown},
 }};
 
 // A card's lines as one notice, parted by blanks.
@@ -73,8 +75,11 @@ void tellRefusedControl(PanelControl control)
 
 void tellRefusedKey(std::string_view key)
 {
+    const bool insideFocus = bench.imageDistance < 0;
     for (const KeyRefusal& refusal : keyRefusals)
-        if (refusal.key == key) tell(spokenText(refusal.said));
+        if (refusal.key == key) tell(spokenText(insideFocus ? refusal.saidInsideFocus : refusal.said));
 }
+
+void tellValues() { tell(benchStatusText()); }
 
 void resetNotices() { newest = {}; }

@@ -24,6 +24,9 @@ void tellHelpCard();
 void tellRefusedControl(PanelControl control);
 // A key command ("r", "l", "g", "k") that its condition refused.
 void tellRefusedKey(std::string_view key);
+// The five values, as a press that meant them but moved nothing tells them ("Startposition"
+// with the object already there): otherwise the pupil would hear nothing.
+void tellValues();
 
 // Start-up forgets every notice.
 void resetNotices();

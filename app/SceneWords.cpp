@@ -155,7 +155,8 @@ std::string sceneNews(const SceneFacts& before, const SceneFacts& now)
         addSentence(text, spokenText(kindNews[static_cast<std::size_t>(now.kind)]));
     } else if (before.size != now.size && now.kind == ImageKind::real)
         addSentence(text, spokenText(sizeNews[static_cast<std::size_t>(now.size)]));
-    if (before.focalRayDashed != now.focalRayDashed)
+    // With the object in F the ray through F meets no lens: nothing to say of its style.
+    if (before.focalRayDashed != now.focalRayDashed && now.kind != ImageKind::none)
         addSentence(text, spokenText(now.focalRayDashed ? Phrase::sceneNowDashed : Phrase::sceneNowSolid));
     return text;
 }

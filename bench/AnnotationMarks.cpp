@@ -111,7 +111,7 @@ CommonMarks commonMarks(const MeasuredValues& values)
             dimension(l - f, l + 1, baseLine - 25),
             label(l - f - 3, a + 10, "F"),
             label(l + f - 7, a - 18, "F'"),
-            tick(l, baseLine - 90, palette().lensPlane),
+            tick(l, baseLine - 90, palette().lensPlane),  // grey by default
             tick(l - f, a - 4, black),
             tick(l + f, a - 4, black),
             label(x + 15, roundHalfEven(a - heightG / 2.0 - 12), "G ="),
@@ -162,31 +162,18 @@ std::array<AnnotationMark, annotationMarkCount> annotationMarks()
     }
     const int l = bench.lensX;
     const int a = bench.axisY;
-    const int x = bench.objectX;
-    const int heightG = bench.objectHeight;
-    const int f = bench.focalLength;
-    const int g = bench.objectDistance;
     const int heightB = bench.imageHeight;
     const double b = bench.imageDistance;
     const int imageLabelX = roundHalfEven(l + b + 20);
     const MeasuredValues values = measuredValues();
+    const CommonMarks c = commonMarks(values);
     return {
-        label(roundHalfEven(x + g / 2.0 - 40), baseLine - 2,
-              "g = " + millimetres(values.objectDistance)),
-        dimension(x, l + 1, baseLine),
+        c.objectDistance, c.objectDistanceLine,
         label(roundHalfEven(l + b / 2.0 - 40), baseLine - 2,
               "b = " + millimetres(values.imageDistance)),
         dimension(l, roundHalfEven(l + b), baseLine),
-        label(l - 100, baseLine - 40, "f = " + millimetres(values.focalLength)),
-        dimension(l - f, l + 1, baseLine - 25),
-        label(l - f - 3, a + 10, "F"),
-        label(l + f - 7, a - 18, "F'"),
-        tick(l, baseLine - 90, palette().lensPlane),  // grey by default
-        tick(l - f, a - 4, black),
-        tick(l + f, a - 4, black),
-        label(x + 15, roundHalfEven(a - heightG / 2.0 - 12), "G ="),
-        label(x + 15, roundHalfEven(a - heightG / 2.0),
-              millimetres(values.objectHeight)),
+        c.focalLength, c.focalLengthLine, c.front, c.rear, c.lensTick, c.frontTick, c.rearTick,
+        c.objectCaption, c.objectHeight,
         label(imageLabelX, roundHalfEven(a + heightB / 2.0 - 15), "B = "),
         label(imageLabelX, roundHalfEven(a + heightB / 2.0), millimetres(values.imageHeight)),
     };

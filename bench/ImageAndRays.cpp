@@ -34,7 +34,8 @@ void drawImageFigure(FigurePose pose, FigureFill fill)
                     static_cast<double>(bench.axisY), bench.imageHeight, pose, fill});
 }
 
-// Its second point lies right of the window, so the dash-dot cycle is anchored at x 799.
+// Its second point lies right of the window (799 + b for a real image, as far past the edge
+// without one), so the dash-dot cycle is anchored at x 799.
 void drawAxis()
 {
     const double b = imageKindNow() == ImageKind::real ? bench.imageDistance : rightEnd;

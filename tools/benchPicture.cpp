@@ -13,9 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Frame.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "records/BenchState.h"
+#include "tests/support/HeadlessPicture.h"
 #include "texts/Language.h"
 
 int main(int argc, char** argv)
@@ -44,43 +42,33 @@ int main(int argc, char** argv)
     }
 
     // The start position: the object 100 px high at x 100 on the axis at y 140, the lens at
-    // x 400. Each press goes down on the figure (the tip, then the foot below the axis) and
-    // moves in steps of at most 10 px.
-    HeadlessBackend backend;
-    constexpr int startX = 100, startHeight = 100, lensX = 400, axisY = 140, footY = 150;
-    std::uint64_t ms = 200;
-    // A pass reads the keys and then the mouse, and each read that finds nothing due moves the
-    // clock on to the next event: every state is scripted twice, so that the second read of a
-    // pass takes only the copy.
-    const auto state = [&](int x, int y, int buttons) {
-        backend.setMouse({x, y, 0, buttons, 0}, ms += 200);
-        backend.moveMouse(x, y, ms += 200);
-    };
-    const auto drag = [&](int x, int y, int toX, int toY) {
-        state(x, y, 1);
-        while (x != toX || y != toY) {
-            x += std::clamp(toX - x, -10, 10);
-            y += std::clamp(toY - y, -10, 10);
+    // x 400. The mode is chosen by its key; each press goes down on the figure (the tip, then
+    // the foot below the axis) and moves in steps of at most 10 px.
+    const std::vector<std::uint32_t> shown = headlessPicture([&](HeadlessBackend& backend) {
+        constexpr int startX = 100, startHeight = 100, lensX = 400, axisY = 140, footY = 150;
+        std::uint64_t ms = 200;
+        if (magnifier) backend.typeKey("m", ms);
+        // A pass reads the keys and then the mouse, and each read that finds nothing due moves
+        // the clock on to the next event: every state is scripted twice, so that the second
+        // read of a pass takes only the copy.
+        const auto state = [&](int x, int y, int buttons) {
+            backend.setMouse({x, y, 0, buttons, 0}, ms += 200);
             backend.moveMouse(x, y, ms += 200);
-            backend.moveMouse(x, y, ms += 200);
-        }
-        state(x, y, 0);
-    };
-    if (height > 0) drag(startX, axisY - startHeight, startX, axisY - height);
-    if (distance > 0) drag(startX, footY, lensX - distance, footY);
-    backend.setStallLimit(10000);
-    chooseMagnifier(magnifier);
-    attachBackend(&backend);
-    try {
-        runProgram();
-    } catch (const HeadlessStalled&) {
-    } catch (const ProcessEnded&) {
-    }
-    attachBackend(nullptr);
-    std::fprintf(stderr, "objectX %d, objectHeight %d, focalLength %d\n", bench.objectX,
-                 bench.objectHeight, bench.focalLength);
+        };
+        const auto drag = [&](int x, int y, int toX, int toY) {
+            state(x, y, 1);
+            while (x != toX || y != toY) {
+                x += std::clamp(toX - x, -10, 10);
+                y += std::clamp(toY - y, -10, 10);
+                backend.moveMouse(x, y, ms += 200);
+                backend.moveMouse(x, y, ms += 200);
+            }
+            state(x, y, 0);
+        };
+        if (height > 0) drag(startX, axisY - startHeight, startX, axisY - height);
+        if (distance > 0) drag(startX, footY, lensX - distance, footY);
+    });
 
-    const std::vector<std::uint32_t>& shown = backend.shown();
     if (shown.size() != 800u * 600u) return 1;
     std::FILE* file = std::fopen(output.c_str(), "wb");
     if (!file) return 1;

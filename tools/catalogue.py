@@ -456,7 +456,11 @@ GLYPHS_HEADER = """\
 //   The same family's Arabic-VGA16.psf.gz would match the VGA style, but its source
 //   (arabic_vga.bdf) is named in no copyright file of console-setup, so its licence is unknown.
 //   Unifont draws 1-pixel strokes; each glyph is emboldened to the VGA style's 2 pixels (an ink
-//   pixel also inks its right neighbour unless that closes a one-pixel gap), joins kept.
+//   pixel also inks its right neighbour unless that closes a one-pixel gap), and its flat
+//   strokes and dots are made 2 pixels tall (the baseline's stroke grows down into row 11,
+//   the Latin letters' baseline, and every join with it; ascenders from row 3 reach the Latin
+//   capitals' row 2; two dots a pixel apart are set a pixel further apart first, so that both
+//   come out 2 x 2), no gap closed, joins kept.
 //   The text stamps never show a cell's pixel row 15. Where a glyph uses it, a row under the
 //   baseline that is empty or repeats its neighbour's pixels is dropped, so that the descender
 //   is a row shorter while baseline and joins stay (moving the whole glyph up a row would break
@@ -549,6 +553,83 @@ def emboldened(rows):
     return bytes(row | ((row >> 1) & ~(row << 1) & 0xFF) for row in rows)
 
 
+def inkAt(rows):
+    """at(r, c): whether the glyph inks row r, column c; False outside the cell."""
+    return lambda r, c: 0 <= r < 16 and 0 <= c < 8 and bool(rows[r] >> (7 - c) & 1)
+
+
+def thickened(rows):
+    """The glyph's flat strokes two pixels tall, as the VGA letters' are two pixels wide: an
+    ink pixel with no ink above or below it inks the pixel below when it lies in a horizontal
+    stroke (a run of three or more) or is a dot (a run of two with no ink around it), unless
+    that would close a one-pixel gap to ink under it or reach row 15. The baseline's stroke and
+    with it every join grow by the same row; diagonals (runs of two that touch their next step)
+    stay as they are. As the baseline's stroke grows down by a row, so does a vertical stroke
+    that ends on it (an alef standing alone), and an ascender that starts in row 3 grows up by
+    one, to the top of the Latin capitals in row 2; neither where it would touch other ink (a
+    hamza, a dot). A join (the baseline in the first or last column) always grows, so that
+    joined letters meet in both rows."""
+    at = inkAt(rows)
+
+    def run(r, c):
+        left, right = c, c
+        while at(r, left - 1):
+            left -= 1
+        while at(r, right + 1):
+            right += 1
+        return left, right
+
+    def grows(r, c):
+        if not at(r, c) or at(r - 1, c) or at(r + 1, c) or r + 1 >= 15:
+            return False
+        if any(at(r + 2, k) for k in (c - 1, c, c + 1)):
+            return False
+        left, right = run(r, c)
+        if right - left + 1 >= 3:
+            return True
+        around = [(r + dr, k) for dr in (-1, 1) for k in range(left - 1, right + 2)]
+        return right - left + 1 == 2 and not any(at(*p) for p in around + [(r, left - 1), (r, right + 1)])
+
+    def reaches(c, stroke, beyond):
+        return all(at(r, c) for r in stroke) and not any(at(r, k) for r in beyond for k in (c - 1, c, c + 1))
+
+    grown = list(rows)
+    for r in range(15):
+        for c in range(8):
+            if grows(r, c):
+                grown[r + 1] |= 0x80 >> c
+    for c in (0, 7):
+        if at(10, c) and not any(at(12, k) for k in (c - 1, c, c + 1)):
+            grown[11] |= 0x80 >> c
+    for c in range(8):
+        if reaches(c, (3, 4, 5), (1, 2)):
+            grown[2] |= 0x80 >> c
+        if reaches(c, (8, 9, 10), (11, 12)):
+            grown[11] |= 0x80 >> c
+    return bytes(grown)
+
+
+def spreadDots(rows):
+    """Two one-pixel dots a pixel apart (teh, yeh, qaf) moved a pixel further apart, the left
+    one to the left (the right one to the right at the cell's edge), so that emboldening makes
+    two even dots of two pixels instead of one of one and one of two."""
+    at = inkAt(rows)
+
+    def alone(r, c):
+        return at(r, c) and not any(at(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
+                                    if (dr, dc) != (0, 0))
+
+    spread = list(rows)
+    for r in range(16):
+        for c in range(6):
+            if alone(r, c) and alone(r, c + 2) and not at(r, c - 2) and not at(r, c + 4):
+                if c > 0:
+                    spread[r] = spread[r] & ~(0x80 >> c) | 0x80 >> (c - 1)
+                else:
+                    spread[r] = spread[r] & ~(0x80 >> (c + 2)) | 0x80 >> (c + 3)
+    return bytes(spread)
+
+
 def glyphFor(codePoint, vga, unifont):
     """(rows, source) or None."""
     arabic = isArabic(codePoint)
@@ -558,12 +639,12 @@ def glyphFor(codePoint, vga, unifont):
         if rows is None:
             continue
         if arabic:
-            rows, name = emboldened(rows), name + ', emboldened'
+            rows, name = emboldened(spreadDots(rows)), name + ', emboldened'
         fitted = withinRowFourteen(rows)
         if fitted is None:
             raise Refused(f'{name}: the glyph of {characterName(codePoint)} needs row 15, which '
                           f'the text stamps never show')
-        return fitted[0], name + fitted[1]
+        return (thickened(fitted[0]) if arabic else fitted[0]), name + fitted[1]
     return None
 
 

@@ -42,8 +42,8 @@ testPackages=(googletest libgtest-dev libbenchmark-dev console-data console-setu
               lintian devscripts
               dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher-espeak-ng)
 # The browser build and its tests: emscripten, the browsers, node (whose npm installs the pinned
-# driver), rsvg-convert for the site's icons.
-webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin)
+# driver), rsvg-convert for the site's icons, poppler's tools that rasterise and read a print.
+webPackages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs librsvg2-bin poppler-utils)
 # The Windows build and its tests: the MinGW-w64 cross compiler, Wine, the MSI tools, zip, and
 # faketime, which stops the MSI builder's clock at the build's time stamp.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 msitools wixl zip unzip faketime)

@@ -4,8 +4,8 @@
 // a pen still go to the picture); focusing one puts the program's focus ring there, pressing
 // one presses the control. A polite status speaks once the values settle after a press or a
 // hold, naming what changed; it reads the info card when "Info" is pressed and says why when
-// a press is refused at a limit. The heading, the worksheet, the info card and the scene in words (the picture's
-// description) are there as text. Emscripten places this after
+// a press is refused at a limit. The heading, the worksheet, the info card, the help card and the
+// scene in words (the picture's description) are there as text. Emscripten places this after
 // page.js, in front of its own code; the backend calls update() with every frame.
 var optikA11y = (function () {
   'use strict';
@@ -57,7 +57,9 @@ var optikA11y = (function () {
     heading.id = 'optik-text-' + which;
     section.setAttribute('aria-labelledby', heading.id);
     section.appendChild(heading);
-    lines(which).forEach(function (line) {
+    // A card whose first line is its title (the help card) is read with the title once.
+    lines(which).forEach(function (line, k) {
+      if (k === 0 && line === title) return;
       section.appendChild(element('p', '', line));
     });
     return section;
@@ -194,7 +196,6 @@ var optikA11y = (function () {
 
   function build() {
     var canvas = document.querySelector('.optik-picture');
-    var fullscreen = document.querySelector('.optik-fullscreen');
     var main = element('main', 'optik-main');
     canvas.parentNode.insertBefore(main, canvas);
     main.appendChild(element('h1', 'optik-hidden', lines(0)[0]));
@@ -217,11 +218,11 @@ var optikA11y = (function () {
       wake();
     });
     application.appendChild(layer);
-    if (fullscreen) main.appendChild(fullscreen);
-    var languageMenu = document.querySelector('.optik-language');
-    if (languageMenu) main.appendChild(languageMenu);
-    Array.prototype.forEach.call(document.querySelectorAll('.optik-mode'), function (toggle) {
-      main.appendChild(toggle);
+    // The page's own controls, in the row they stand in: Tab reaches them after "Ende".
+    ['.optik-fullscreen', '.optik-language', '.optik-mode', '.optik-help'].forEach(function (selector) {
+      Array.prototype.forEach.call(document.querySelectorAll(selector), function (control) {
+        main.appendChild(control);
+      });
     });
     status = element('div', 'optik-hidden');
     status.id = 'optik-status';
@@ -242,6 +243,7 @@ var optikA11y = (function () {
     markAnswerRoom(worksheet);
     main.appendChild(worksheet);
     main.appendChild(textSection(say('control.info'), 2));
+    main.appendChild(textSection(text(Module._optik_screen_text_name(4)), 4));
     follow(canvas);
     ['keydown', 'pointerdown'].forEach(function (type) {
       window.addEventListener(type, started, {capture: true, once: true});
@@ -350,8 +352,8 @@ var optikA11y = (function () {
     return group;
   }
 
-  // After the buttons and the page's own controls that follow them (fullscreen, language),
-  // before the status.
+  // After the buttons and the page's own controls that follow them (fullscreen, language,
+  // contrast, help), before the status.
   function addRanges() {
     status.parentNode.insertBefore(rangeGroup(), status);
   }

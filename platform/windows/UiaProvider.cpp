@@ -47,7 +47,35 @@ std::string flowing(std::string lines)
     return lines;
 }
 
+// The texts among the elements, by element.
+struct TextElement {
+    int element;
+    AccessibleText text;
+};
+constexpr TextElement textElements[] = {
+    {UiaTree::heading, AccessibleText::heading},   {UiaTree::worksheet, AccessibleText::worksheet},
+    {UiaTree::infoCard, AccessibleText::infoCard}, {UiaTree::scene, AccessibleText::scene},
+    {UiaTree::helpCard, AccessibleText::helpCard},
+};
+
+// Each language with the region a school's Windows most likely has for it.
+struct Culture {
+    std::string_view code;
+    LCID id;
+};
+constexpr Culture cultures[] = {
+    {"de", 0x0407}, {"en", 0x0409}, {"tr", 0x041F}, {"uk", 0x0422},
+    {"ru", 0x0419}, {"pl", 0x0415}, {"ar", 0x0401}, {"fa", 0x0429},
+};
+
 }  // namespace
+
+LCID cultureOf(std::string_view code)
+{
+    for (const Culture& culture : cultures)
+        if (culture.code == code) return culture.id;
+    return cultures[0].id;
+}
 
 // What the nodes share with the tree: the window, its placement and each other, for as long as
 // the tree lives. A call holds the lock throughout, so that the tree cannot go while one runs;
@@ -157,6 +185,7 @@ struct UiaTree::Node final : IRawElementProviderSimple,
         if (!hold.here) return uiaNotAvailable;
         if (element == root) return S_OK;
         const AccessibleScreen screen = mirror->screen();
+        if (property == UIA_CulturePropertyId) return integer(value, static_cast<long>(cultureOf(screen.language)));
         std::string name;
         long type = UIA_TextControlTypeId;
         if (isButton()) {
@@ -194,11 +223,8 @@ struct UiaTree::Node final : IRawElementProviderSimple,
             name = screen.announcement.empty() ? screen.status : screen.announcement;
             if (property == UIA_LiveSettingPropertyId) return integer(value, uiaLivePolite);
         } else {
-            const AccessibleText which = element == heading     ? AccessibleText::heading
-                                         : element == worksheet ? AccessibleText::worksheet
-                                         : element == infoCard  ? AccessibleText::infoCard
-                                                                : AccessibleText::scene;
-            name = flowing(screen.texts[static_cast<std::size_t>(which)]);
+            for (const TextElement& text : textElements)
+                if (text.element == element) name = flowing(screen.texts[static_cast<std::size_t>(text.text)]);
             if (element == heading && property == UIA_HeadingLevelPropertyId) return integer(value, uiaHeadingLevel1);
         }
         if (property == UIA_ControlTypePropertyId) return integer(value, type);

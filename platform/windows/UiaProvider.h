@@ -1,7 +1,8 @@
 // The window's tree for UI Automation, the way Windows' screen readers (Narrator, NVDA), voice
 // control and switch access see the program: under the window, the heading, the panel's nine
 // buttons (name, place, enabled, focus, Invoke), the values as a polite live status, and the
-// worksheet and the info card as texts, then the three values as sliders (RangeValue). All of it is read from the accessible mirror, never
+// worksheet, the info card, the scene in words and the help card as texts, then the three values
+// as sliders (RangeValue); every element in the run's culture. All of it is read from the accessible mirror, never
 // from the program's own records: UI Automation calls come on threads of its own (the nodes are
 // free-threaded; they take no COM threading), and a press or a focus move goes back to the
 // program as a request that it reads in order with its keys.
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/common/AccessibleMirror.h"
 #include "platform/common/PictureFit.h"
@@ -31,6 +33,10 @@ struct PagePlacement {
 // on the screen. All zero for an empty box.
 UiaRect screenRectOf(const AccessibleBox& box, const PagePlacement& place, POINT clientOrigin);
 
+// The Windows locale id (LCID) of a language's code as accessibleLanguage gives it ("de": de-DE),
+// the culture each element reports; German's for a code the program has no language for.
+LCID cultureOf(std::string_view code);
+
 class UiaTree {
 public:
     // The tree's elements, in the order a screen reader walks them.
@@ -42,6 +48,7 @@ public:
         worksheet,
         infoCard,
         scene,  // what the picture shows, in words
+        helpCard,
         firstRange,  // the three values a screen reader sets, by AccessibleRange's id
         elementCount = firstRange + accessibleRangeCount,
     };

@@ -120,3 +120,30 @@ TEST_F(Notices, InfoTellsTheCardAsItOpens)
 }
 
 }  // namespace
+
+namespace {
+
+// "Startposition" with the object already there moves nothing, so no change would be said:
+// it tells the five values at once, once for a held button; moved back, the settled values
+// say it (nothing at once).
+TEST_F(Notices, StartpositionAtTheStartTellsTheValuesOnceAHeldButtonToo)
+{
+    told();
+    for (int pass = 0; pass < 3; ++pass) clickPass(startPositionButton);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(accessibleNotice().text,
+              "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgr\u00f6\u00dfe G 25 mm, "
+              "Bildgr\u00f6\u00dfe B 16,8 mm, Brennweite f 30 mm");
+    passWithMouse(middleX(startPositionButton), middleY(), noButton);
+    setBench({96, 100, 120});
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 0) << "it moved the object back";
+    EXPECT_EQ(bench.objectX, 100);
+    backend.typeKey(focusKeyOf(startPositionButton), now());
+    passWithMouse(700, 200, noButton);
+    backend.typeKey(std::string(enterKey), now());
+    passWithMouse(700, 200, noButton);
+    EXPECT_EQ(told(), 1) << "the keyboard's press";
+}
+
+}  // namespace

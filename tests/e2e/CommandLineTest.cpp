@@ -206,6 +206,41 @@ protected:
         EXPECT_EQ(program.errorOutput(), "") << what;
     }
 
+    // Starts the program, holds the left button on the object's "->" until the window shows
+    // expected, lets go and ends it with "e".
+    void startHoldAndEnd(const std::vector<std::string>& arguments,
+                         const std::vector<std::uint32_t>& expected, const std::string& what)
+    {
+        ChildProcess program(OPTIK_PROGRAM, server->name(), config.settings(arguments));
+        const XWindowId window = findWindow(*server, "optikbank", program.pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << program.errorOutput();
+        placeWindow(*server, window, 0, 0, pageW, pageH);
+        giveFocus(*server, window);
+        movePointer(*server, window, objectRight.x, objectRight.y);
+        buttonEvent(*server, 1, true);
+        // About 75 steps of the button, one per 150 ms pass.
+        const auto shown = waitForPicture(*server, window, pageW, pageH, expected, 3 * patience);
+        buttonEvent(*server, 1, false);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        pressKey(*server, "e");
+        const std::optional<int> status = program.waitExit(patience);
+        ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
+        EXPECT_EQ(*status, 0) << what;
+    }
+
+    // The headless picture once the object's "->" has been held until it stops (pressed anew
+    // at the pace of the passes, which a held button repeats at), the mode chosen by its key.
+    static std::vector<std::uint32_t> heldRightPicture(bool magnifier)
+    {
+        return headlessPicture([magnifier](HeadlessBackend& backend) {
+            if (magnifier) backend.typeKey("m", 5);
+            for (int pass = 0; pass < 100; ++pass)
+                backend.setMouse({objectRight.x, objectRight.y, 0, 1, 0}, 10 + 150 * pass);
+        });
+    }
+
+    static constexpr Point objectRight{209, 330};
+
     void remember(const std::string& contents) const
     {
         fs::create_directories(config.memory().parent_path());
@@ -258,6 +293,17 @@ TEST_F(RememberedLanguage, ContrastOnTheCommandLineIsForThatRunOnly)
     ASSERT_NE(contrast, plain);
     startShowAndEnd({"--contrast"}, contrast, "started with --contrast");
     startShowAndEnd({}, plain, "started again without --contrast");
+}
+
+// --magnifier lets the object's "->" carry it past F, for that run only: held down, the button
+// stops 4 px from the lens in the mode and 4 px outside F without it.
+TEST_F(RememberedLanguage, MagnifierOnTheCommandLineIsForThatRunOnly)
+{
+    const std::vector<std::uint32_t> inside = heldRightPicture(true);
+    const std::vector<std::uint32_t> outside = heldRightPicture(false);
+    ASSERT_NE(inside, outside);
+    startHoldAndEnd({"--magnifier"}, inside, "started with --magnifier");
+    startHoldAndEnd({}, outside, "started again without --magnifier");
 }
 
 }  // namespace

@@ -372,5 +372,81 @@ class Emboldening(unittest.TestCase):
         self.assertEqual(runs[len(runs) // 2], 2)
 
 
+def picture(*lines):
+    """16 glyph rows from lines of '#' and '.', from row 0, the rest empty."""
+    rows = [int(line.replace('#', '1').replace('.', '0'), 2) for line in lines]
+    return bytes(rows + [0] * (16 - len(rows)))
+
+
+def components(rows):
+    """The number of 8-connected pieces of ink of a glyph."""
+    ink = {(r, c) for r in range(16) for c in range(8) if rows[r] >> (7 - c) & 1}
+    count = 0
+    while ink:
+        count += 1
+        todo = [ink.pop()]
+        while todo:
+            r, c = todo.pop()
+            for near in [(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)]:
+                if near in ink:
+                    ink.remove(near)
+                    todo.append(near)
+    return count
+
+
+class Thickening(unittest.TestCase):
+    """Flat strokes and dots grow a row down, ascenders from row 3 a row up; nothing closes a
+    gap, nothing reaches row 15."""
+    CASES = [
+        ('a baseline stroke and its joins', ['........'] * 10 + ['########'],
+         ['........'] * 10 + ['########', '########']),
+        ('a dot', ['...##...'], ['...##...', '...##...']),
+        ('two dots side by side', ['.##.##..'], ['.##.##..', '.##.##..']),
+        ('a diagonal stays', ['....##..', '...##...', '..##....'], ['....##..', '...##...', '..##....']),
+        ('a stroke over a one-pixel gap and a dot', ['.####...', '........', '..##....'],
+         ['.####...', '........', '..##....', '..##....']),
+        ('only the part of a stroke clear of ink two rows below',
+         ['######..', '........', '.....##.'], ['######..', '####....', '.....##.', '.....##.']),
+        ('an alef standing alone', ['........'] * 3 + ['..##....'] * 8,
+         ['........'] * 2 + ['..##....'] * 10),
+        ('an ascender under a hamza', ['........', '...##...', '........'] + ['..##....'] * 6,
+         ['........', '...##...', '........'] + ['..##....'] * 6),
+        ('a join under a dot', ['........'] * 10 + ['########', '........', '#.......'],
+         ['........'] * 10 + ['########', '..######', '#.......']),
+    ]
+
+    def test_cases(self):
+        for name, before, after in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(catalogue.thickened(picture(*before)), picture(*after))
+
+    def test_two_dots_a_pixel_apart_become_two_even_dots(self):
+        for before, after in [('..#.#...', '.##.##..'), ('#.#.....', '##.##...'), ('..#.#.#.', '..#.#.##')]:
+            with self.subTest(before):
+                self.assertEqual(catalogue.emboldened(catalogue.spreadDots(picture(before))), picture(after))
+
+    def test_nothing_reaches_row_fifteen(self):
+        low = picture(*(['........'] * 14 + ['.####...']))
+        self.assertEqual(catalogue.thickened(low), low)
+
+    def test_every_arabic_glyph_only_gains_ink_keeps_its_pieces_and_row_fifteen(self):
+        unifont = catalogue.readUnifont(catalogue.UNIFONT)
+        points = [p for p in unifont if catalogue.isArabic(p) and 0xFE70 <= p <= 0xFEFC]
+        self.assertGreater(len(points), 100)
+        for point in points:
+            fitted = catalogue.withinRowFourteen(catalogue.emboldened(catalogue.spreadDots(unifont[point])))
+            if fitted is None:
+                continue
+            rows = fitted[0]
+            grown = catalogue.thickened(rows)
+            with self.subTest(hex(point)):
+                self.assertTrue(all(g & r == r for g, r in zip(grown, rows)))
+                self.assertEqual(components(grown), components(rows))
+                self.assertEqual(grown[15], 0)
+                for edge in (0x80, 0x01):
+                    if rows[10] & edge and not rows[12] & (edge | edge << 1 | edge >> 1):
+                        self.assertTrue(grown[11] & edge, 'a join meets its neighbour in both rows')
+
+
 if __name__ == '__main__':
     unittest.main(verbosity=2)

@@ -40,18 +40,7 @@ async function waitForFrames(page, count) {
                              {timeout: h.patience, polling: 'mutation'}, count);
 }
 
-async function openProgram(t, url) {
-  const context = await browser.createBrowserContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
-  await page.goto(url);
-  await waitForFrames(page, 1);
-  const session = await page.createCDPSession();
-  return {page, session, problems};
-}
+const openProgram = (t, url) => h.openProgram(browser, t, url);
 
 async function axeViolations(session) {
   await session.send('Runtime.evaluate', {expression: axeSource});
@@ -253,6 +242,35 @@ describe('what the program tells at once', () => {
     const said = (await page.evaluate(() => window.said)).map((s) => s.text);
     const why = 'Die Taste r schiebt den Gegenstand nur näher an die Linse, solange die Gegenstandsweite größer als die dreifache Brennweite ist.';
     assert.deepEqual(said, [why, why, 'Gegenstandsgröße G 25,5 mm, Bildgröße B 17 mm']);
+  });
+});
+
+describe('the same refusal twice', () => {
+  // A screen reader hears a live region's additions: the second time the same text must come
+  // as a new text node of the status, not as the node already there.
+  test('is a new text node of the status in the tree each time', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    await page.waitForFunction((s) => document.querySelector('[role=status]').textContent === s,
+                               {timeout: h.patience}, startStatus);
+    const statusNodes = async () => {
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+      const status = nodes.find((n) => n.role?.value === 'status');
+      return (status?.childIds ?? []).map((id) => byId.get(id)).filter(Boolean)
+        .map((n) => ({id: n.nodeId, text: n.name?.value ?? ''}));
+    };
+    await recordStatus(page);
+    const seen = [];
+    for (let i = 1; i <= 2; ++i) {
+      await page.keyboard.press('r');
+      await page.waitForFunction((n) => window.said.length >= n, {timeout: h.patience}, i);
+      seen.push(await statusNodes());
+    }
+    assert.equal(seen[0].length, 1);
+    assert.equal(seen[1].length, 1);
+    assert.match(seen[0][0].text, /^Die Taste r /);
+    assert.equal(seen[1][0].text, seen[0][0].text);
+    assert.notEqual(seen[1][0].id, seen[0][0].id, 'a new node');
   });
 });
 
@@ -648,6 +666,31 @@ describe('the help card', () => {
     assert.ok(!(await cardShown(page)));
     assert.equal(h.difference(await canvasPicture(page), reference.first), 'equal', 'the start frame again');
     assert.deepEqual(problems, []);
+  });
+
+  test('the tree holds the help card as a region named by its title, read once through', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    const title = 'Hilfe: Tasten und Maus';
+    const lines = await h.regionText(session, title);
+    assert.ok(lines.length > 0, 'a region named by the title');
+    const card = await page.evaluate(() => UTF8ToString(Module._optik_screen_text(4)).split('\n').filter(Boolean));
+    assert.equal(card[0], title);
+    assert.deepEqual(lines, card, 'the title as its heading, then every line of the card');
+    assert.equal(lines.filter((line) => line === title).length, 1, 'the title once');
+    assert.ok(lines.includes('e, Ende: das Programm beenden'));
+  });
+
+  test('Tab reaches the help control after "Kontrast" and "Lupe", before the sliders', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    const reached = [];
+    for (let i = 0; i < 15; ++i) {
+      await key(session, 'Tab');
+      reached.push(await focusedName(page));
+    }
+    assert.deepEqual(reached.slice(9), ['Vollbild', 'Sprache / Language', 'Kontrast', 'Lupe', 'Hilfe (F1)',
+                                        'Gegenstandsweite g']);
+    assert.ok(await page.evaluate(() => document.querySelector('main').contains(document.querySelector('.optik-help'))),
+              'inside the main landmark');
   });
 
   test('the help control beside the language menu shows the card', async (t) => {

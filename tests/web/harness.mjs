@@ -5,9 +5,13 @@ import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync} from 'node:f
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
-import {deflateRawSync, inflateRawSync, inflateSync} from 'node:zlib';
+import {deflateRawSync, inflateRawSync} from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
+
+import {readPng, readPpm} from './pictures.mjs';
+
+export {readPng, readPpm};
 
 export const pageW = 800;
 export const pageH = 600;
@@ -32,12 +36,6 @@ export function requireOutputs() {
 
 // --- pictures: {width, height, rgb} with three bytes a pixel ------------------------------
 
-export function readPpm(buffer) {
-  const header = buffer.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  if (!header) throw new Error('not a binary PPM');
-  return {width: +header[1], height: +header[2], rgb: buffer.subarray(header[0].length)};
-}
-
 // The headless program's pictures, by name (see WebReference.cpp); for each language code
 // given also its first picture, as first-<code>.
 export function loadReferences(languages = []) {
@@ -51,54 +49,6 @@ export function loadReferences(languages = []) {
   } finally {
     rmSync(folder, {recursive: true, force: true});
   }
-}
-
-// 8-bit RGB or RGBA PNGs, as the browsers' screenshots are.
-export function readPng(buffer) {
-  let at = 8;
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < buffer.length) {
-    const length = buffer.readUInt32BE(at);
-    const type = buffer.toString('latin1', at + 4, at + 8);
-    const body = buffer.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('PNG: only 8-bit, not interlaced');
-      channels = {2: 3, 6: 4}[body[9]];
-      if (!channels) throw new Error(`PNG: colour type ${body[9]}`);
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rgb = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 0xFF;
-    }
-    for (let x = 0; x < width; ++x)
-      line.copy(rgb, (y * width + x) * 3, x * channels, x * channels + 3);
-    previous = line;
-  }
-  return {width, height, rgb};
 }
 
 // RGBA bytes (a canvas's getImageData) as a picture.
@@ -326,4 +276,37 @@ export function chromiumArguments(profile) {
     '--force-color-profile=srgb', '--hide-scrollbars', '--mute-audio',
     `--user-data-dir=${profile}`,
   ];
+}
+
+// --- pages for screen-reader tests -----------------------------------------------------------
+
+// The program at url in a new context of browser, 1:1 in an 800 x 600 viewport, once its first
+// frame is shown; the context closes with the test t. Page errors are collected in problems.
+export async function openProgram(browser, t, url) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
+  await page.goto(url);
+  await page.waitForFunction(() => +(document.querySelector('canvas')?.dataset.frames ?? 0) >= 1,
+                             {timeout: patience, polling: 'mutation'});
+  const session = await page.createCDPSession();
+  return {page, session, problems};
+}
+
+// A region's text as Chromium's accessibility tree gives it: the names of its text nodes, in
+// order; empty when no region has that name.
+export async function regionText(session, name) {
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const region = nodes.find((n) => !n.ignored && n.role?.value === 'region' && n.name?.value === name);
+  const lines = [];
+  const visit = (node) => {
+    if (!node.ignored && node.role?.value === 'StaticText') lines.push(node.name?.value ?? '');
+    else for (const id of node.childIds ?? []) if (byId.has(id)) visit(byId.get(id));
+  };
+  if (region) visit(region);
+  return lines;
 }

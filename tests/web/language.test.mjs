@@ -213,7 +213,8 @@ describe('the page in the language', () => {
       assert.deepEqual({x: seen.picture.x, y: seen.picture.y, width: seen.picture.width, height: seen.picture.height}, fit);
       assert.equal(seen.canvas, 0);
       assert.equal(seen.layer, fit.x, 'the buttons over the picture stay where its controls are');
-      assert.deepEqual(seen.sections, ['rtl', 'rtl', 'rtl']);
+      // The scene in words, the worksheet, the info card and the help card.
+      assert.deepEqual(seen.sections, ['rtl', 'rtl', 'rtl', 'rtl']);
       assert.equal(seen.description, translated('ar', 'page.picture'));
       assert.equal(seen.fullscreen, translated('ar', 'page.fullscreen'));
       assert.equal(seen.menu, `${translated('ar', 'page.language')} / Language`);

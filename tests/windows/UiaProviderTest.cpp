@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/common/WideText.h"
 #include "platform/windows/UiaProvider.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -180,4 +183,87 @@ TEST(UiaProviderTest, ASlidersSetValueIsTheModelsKeyForIt)
     last->Release();
     fragment->Release();
     root->Release();
+}
+
+namespace {
+
+std::wstring localeNameOf(LCID id)
+{
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    return LCIDToLocaleName(id, name, LOCALE_NAME_MAX_LENGTH, 0) > 0 ? name : L"";
+}
+
+// The children of the root, in the tree's order, each as its simple provider (the caller
+// releases them).
+std::vector<IRawElementProviderSimple*> childrenOf(UiaTree& tree)
+{
+    std::vector<IRawElementProviderSimple*> children;
+    IRawElementProviderSimple* root = tree.rootProvider();
+    IRawElementProviderFragment* fragment = nullptr;
+    root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment));
+    IRawElementProviderFragment* child = nullptr;
+    fragment->Navigate(NavigateDirection_FirstChild, &child);
+    while (child) {
+        IRawElementProviderSimple* simple = nullptr;
+        child->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple));
+        children.push_back(simple);
+        IRawElementProviderFragment* next = nullptr;
+        child->Navigate(NavigateDirection_NextSibling, &next);
+        child->Release();
+        child = next;
+    }
+    fragment->Release();
+    root->Release();
+    return children;
+}
+
+}  // namespace
+
+// Every language's culture is a locale of that language, as the system names it (de-DE, fa-IR).
+TEST(UiaProviderTest, EachLanguagesCultureIsALocaleOfThatLanguage)
+{
+    for (const LanguageFacts& language : languages) {
+        const std::wstring name = localeNameOf(cultureOf(language.code));
+        const std::wstring code = wideOf(std::string(language.code));
+        EXPECT_EQ(name.substr(0, code.size() + 1), code + L"-") << language.code;
+        EXPECT_EQ(name.size(), code.size() + 3) << "a language and its region";
+    }
+    EXPECT_EQ(cultureOf("xx"), cultureOf("de"));
+}
+
+// Under the window: the help card is a text after the scene in words, named by its lines as
+// the info card is; every element reports the culture of the run's language, in each language.
+TEST(UiaProviderTest, TheHelpCardIsATextAndEveryElementHasTheRunsCulture)
+{
+    for (const LanguageFacts& language : languages) {
+        SCOPED_TRACE(std::string(language.code));
+        chooseLanguage(language.language);
+        auto mirror = std::make_shared<AccessibleMirror>();
+        mirror->refresh();
+        UiaTree tree(mirror, [] { return PagePlacement{}; });
+        const std::vector<IRawElementProviderSimple*> children = childrenOf(tree);
+        ASSERT_EQ(children.size(), static_cast<std::size_t>(UiaTree::elementCount - 1));
+        for (IRawElementProviderSimple* child : children) {
+            VARIANT culture{};
+            EXPECT_EQ(child->GetPropertyValue(UIA_CulturePropertyId, &culture), S_OK);
+            EXPECT_EQ(culture.vt, VT_I4);
+            EXPECT_EQ(static_cast<LCID>(culture.lVal), cultureOf(language.code));
+        }
+        IRawElementProviderSimple* help = children[UiaTree::helpCard - 1];
+        VARIANT type{};
+        help->GetPropertyValue(UIA_ControlTypePropertyId, &type);
+        EXPECT_EQ(type.lVal, UIA_TextControlTypeId);
+        VARIANT name{};
+        help->GetPropertyValue(UIA_NamePropertyId, &name);
+        ASSERT_EQ(name.vt, VT_BSTR);
+        std::string expected = accessibleText(AccessibleText::helpCard);
+        for (char& c : expected)
+            if (c == '\n') c = ' ';
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        EXPECT_EQ(utf8Of(name.bstrVal), expected);
+        EXPECT_EQ(utf8Of(name.bstrVal).find(accessibleTextName(AccessibleText::helpCard)), 0u) << "its title first";
+        VariantClear(&name);
+        for (IRawElementProviderSimple* child : children) child->Release();
+    }
+    chooseLanguage(Language::de);
 }

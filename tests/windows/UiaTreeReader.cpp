@@ -1,7 +1,8 @@
 // Reads the optikbank window's UI Automation tree from another process, as a screen reader
 // does, and writes one line per element below the window, in the tree's order:
 //   control type <TAB> name <TAB> flags
-// with the flags "focusable", "enabled", "disabled", "live=polite", and for a slider its value
+// with the flags "focusable", "enabled", "disabled", "live=polite", the element's culture as
+// the system names the locale ("culture=de-DE"), and for a slider its value
 // as it is said ("status=75 mm") and as numbers ("value=75 min=30.5 max=235.5"), where they
 // apply; names in
 // UTF-8. Exit 1 when no optikbank window is found, 3 when UI Automation fails.
@@ -51,6 +52,7 @@ constexpr int nameProperty = 30005;
 constexpr int focusableProperty = 30009;
 constexpr int enabledProperty = 30010;
 constexpr int liveSettingProperty = 30135;
+constexpr int cultureProperty = 30015;
 constexpr int itemStatusProperty = 30026;
 constexpr int rangeValueProperty = 30047;
 constexpr int rangeMinimumProperty = 30049;
@@ -130,6 +132,11 @@ int main()
         }
         property(node, liveSettingProperty, &value);
         if (value.vt == VT_I4 && value.lVal == 1) flags += " live=polite";
+        VariantClear(&value);
+        property(node, cultureProperty, &value);
+        wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
+        if (value.vt == VT_I4 && LCIDToLocaleName(static_cast<LCID>(value.lVal), locale, LOCALE_NAME_MAX_LENGTH, 0) > 0)
+            flags += " culture=" + utf8Of(locale);
         VariantClear(&value);
         property(node, itemStatusProperty, &value);
         if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) > 0) flags += " status=" + utf8Of(value.bstrVal);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/AccessibleModel.h"
@@ -58,6 +60,12 @@ std::string flowing(std::string lines)
     return lines;
 }
 
+// The window's tree as another process reads it, one line per element.
+std::vector<std::string> readTree(const XServer& x)
+{
+    return linesOf(outputOf("DISPLAY=" + x.name() + " /usr/lib/wine/wine64 '" + reader + "' 2>&1"));
+}
+
 // The keyboard's presses of the first `count` controls in the panel's order: Tab onto each,
 // then Enter, far enough apart for the info card's hold.
 Script keyboardPresses(int count)
@@ -80,11 +88,11 @@ protected:
 
     // Starts the program in an 800 x 600 window and waits for its first frame, unless the
     // self-test may have acted on it already.
-    void start(bool firstFrame = true)
+    void start(bool firstFrame = true, std::vector<std::string> arguments = {})
     {
         ASSERT_EQ(std::system(("test -f '" + program + "' && test -f '" + reader + "'").c_str()), 0)
             << "build them with  cmake --workflow --preset windows";
-        running = startUnderWine(*desktop, program);
+        running = startUnderWine(*desktop, program, std::move(arguments));
         window = findWindow(x(), "optikbank", running->pid(), patience);
         ASSERT_NE(window, 0u) << "no window; stderr: " << running->errorOutput();
         placeWindow(x(), window, 0, 0, pageW, pageH);
@@ -104,33 +112,35 @@ protected:
 TEST_F(WineAccessTest, AnotherProcessReadsTheTreeInThePanelsOrder)
 {
     start();
+    const std::string de = " culture=de-DE";
     std::string scene;
     const std::string values = [&scene] {
         headlessPicture([](HeadlessBackend&) {});
         scene = accessibleText(AccessibleText::scene);
         return readAccessibleStatus().text;
     }();
-    std::vector<std::string> expected = {"text\t" + flowing(accessibleText(AccessibleText::heading)) + "\t"};
+    std::vector<std::string> expected = {"text\t" + flowing(accessibleText(AccessibleText::heading)) + "\tculture=de-DE"};
     for (const char* name : {"Info", "Gegenstand nach links", "Gegenstand nach rechts", "Gegenstand kleiner",
                              "Gegenstand gr\xC3\xB6\xC3\x9F" "er", "Startposition", "Brennweite kleiner",
                              "Brennweite gr\xC3\xB6\xC3\x9F" "er", "Ende"})
-        expected.push_back(std::string("button\t") + name + "\tfocusable enabled");
-    expected.push_back("text\t" + values + "\tlive=polite");
-    expected.push_back("text\t" + flowing(accessibleText(AccessibleText::worksheet)) + "\t");
-    expected.push_back("text\t" + flowing(accessibleText(AccessibleText::infoCard)) + "\t");
-    expected.push_back("text\t" + flowing(scene) + "\t");
+        expected.push_back(std::string("button\t") + name + "\tfocusable enabled" + de);
+    expected.push_back("text\t" + values + "\tlive=polite" + de);
+    expected.push_back("text\t" + flowing(accessibleText(AccessibleText::worksheet)) + "\tculture=de-DE");
+    expected.push_back("text\t" + flowing(accessibleText(AccessibleText::infoCard)) + "\tculture=de-DE");
+    expected.push_back("text\t" + flowing(scene) + "\tculture=de-DE");
+    expected.push_back("text\t" + flowing(accessibleText(AccessibleText::helpCard)) + "\tculture=de-DE");
     // The three values as sliders, as they are said. (Wine's client gives no RangeValue
     // property: their numbers are read on real Windows, README.)
-    for (const char* range : {"Gegenstandsweite g\tenabled status=75 mm",
-                              "Gegenstandsgr\xC3\xB6\xC3\x9F" "e G\tenabled status=25 mm",
-                              "Brennweite f\tenabled status=30 mm"})
+    for (const char* range : {"Gegenstandsweite g\tenabled culture=de-DE status=75 mm",
+                              "Gegenstandsgr\xC3\xB6\xC3\x9F" "e G\tenabled culture=de-DE status=25 mm",
+                              "Brennweite f\tenabled culture=de-DE status=30 mm"})
         expected.push_back(std::string("slider\t") + range);
 
     // The values are there once the program has settled after its first frame.
     std::vector<std::string> tree;
     for (int tries = 0; tries < 50 && tree != expected; ++tries) {
         if (tries) std::this_thread::sleep_for(Millis(200));
-        tree = linesOf(outputOf("DISPLAY=" + x().name() + " /usr/lib/wine/wine64 '" + reader + "' 2>&1"));
+        tree = readTree(x());
     }
     EXPECT_EQ(tree, expected);
     giveFocus(x(), window);
@@ -179,4 +189,95 @@ TEST_F(WineAccessTest, EachButtonsInvokeActsAsTheKeyboardsPressAndAControlAtItsL
     EXPECT_EQ(lines.back(), "ending with Ende");
     std::remove(report.c_str());
     std::remove((report + ".go").c_str());
+}
+
+namespace {
+
+// The tree's culture in each language: the locale the system knows for it.
+struct CultureCase {
+    const char* code;
+    const char* locale;
+};
+const CultureCase cultureCases[] = {
+    {"de", "de-DE"}, {"en", "en-US"}, {"tr", "tr-TR"}, {"uk", "uk-UA"},
+    {"ru", "ru-RU"}, {"pl", "pl-PL"}, {"ar", "ar-SA"}, {"fa", "fa-IR"},
+};
+
+// The tree's lines: the heading, nine buttons, the status, four texts, three sliders; the
+// status eleventh, the help card fifteenth.
+constexpr std::size_t treeSize = 18;
+constexpr std::size_t statusLine = 10;
+constexpr std::size_t helpCardLine = 14;
+
+bool hasCulture(const std::string& line, const std::string& locale)
+{
+    const std::string flags = line.substr(line.rfind('\t') + 1);
+    return (" " + flags + " ").find(" culture=" + locale + " ") != std::string::npos;
+}
+
+}  // namespace
+
+// Started in each language, every element of the tree reports that language's culture, so a
+// screen reader speaks each in its own voice.
+TEST_F(WineAccessTest, EveryElementReportsTheCultureOfTheRunsLanguage)
+{
+    for (const CultureCase& c : cultureCases) {
+        SCOPED_TRACE(c.code);
+        start(false, {"/lang", c.code});
+        if (HasFatalFailure()) return;
+        std::vector<std::string> tree;
+        const auto whole = [&] {
+            return tree.size() == treeSize &&
+                   std::all_of(tree.begin(), tree.end(), [&](const std::string& line) { return hasCulture(line, c.locale); });
+        };
+        for (int tries = 0; tries < 50 && !whole(); ++tries) {
+            if (tries) std::this_thread::sleep_for(Millis(200));
+            tree = readTree(x());
+        }
+        EXPECT_TRUE(whole()) << ::testing::PrintToString(tree);
+        giveFocus(x(), window);
+        pressKey(x(), "e");
+        EXPECT_EQ(running->waitExit(patience), 0);
+    }
+}
+
+// F1 shows the help card: the live status then holds the card's text, which the tree also
+// keeps as a text of its own. With OPTIK_UIA_TREE_DUMP set, both trees are written there.
+TEST_F(WineAccessTest, TheHelpCardIsSaidAndIsATextOfTheTree)
+{
+    start();
+    if (HasFatalFailure()) return;
+    const std::string help = flowing(accessibleText(AccessibleText::helpCard));
+    const std::string helpLine = "text\t" + help + "\tculture=de-DE";
+    std::vector<std::string> atStart;
+    for (int tries = 0; tries < 50 && (atStart.size() != treeSize || atStart[statusLine].find("live=polite") == std::string::npos ||
+                                       atStart[statusLine].find("Gegenstandsweite g 75 mm") == std::string::npos);
+         ++tries) {
+        if (tries) std::this_thread::sleep_for(Millis(200));
+        atStart = readTree(x());
+    }
+    ASSERT_EQ(atStart.size(), treeSize);
+    EXPECT_EQ(atStart[helpCardLine], helpLine);
+    giveFocus(x(), window);
+    pressKey(x(), "F1");
+    const std::string saidLine = "text\t" + help + "\tlive=polite culture=de-DE";
+    std::vector<std::string> withCard;
+    for (int tries = 0; tries < 50 && (withCard.size() != treeSize || withCard[statusLine] != saidLine); ++tries) {
+        if (tries) std::this_thread::sleep_for(Millis(200));
+        withCard = readTree(x());
+    }
+    ASSERT_EQ(withCard.size(), treeSize);
+    EXPECT_EQ(withCard[statusLine], saidLine) << "the live status says the card";
+    EXPECT_EQ(withCard[helpCardLine], helpLine);
+    if (const char* dump = std::getenv("OPTIK_UIA_TREE_DUMP")) {
+        std::ofstream out(dump);
+        out << "# The window's UI Automation tree read by another process under Wine: control type, name, flags\n"
+               "# (focusable, enabled, live setting, culture, a slider's value as said).\n\n## At start\n";
+        for (const std::string& line : atStart) out << line << '\n';
+        out << "\n## After F1, with the help card shown\n";
+        for (const std::string& line : withCard) out << line << '\n';
+    }
+    pressKey(x(), "e");  // closes the card
+    pressKey(x(), "e");
+    EXPECT_EQ(running->waitExit(patience), 0);
 }
