@@ -9,8 +9,11 @@
 #include "app/InteractionLoop.h"
 #include "app/KeyboardRoute.h"
 #include "app/Notices.h"
+#include "furniture/HelpCard.h"
+#include "furniture/InfoCard.h"
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
+#include "furniture/Worksheet.h"
 #include "records/BenchState.h"
 #include "texts/Language.h"
 #include "texts/Phrases.h"
@@ -92,6 +95,39 @@ std::string accessibleTextName(AccessibleText which)
     case AccessibleText::infoCard: return spokenText(Phrase::nameInfo);
     case AccessibleText::scene: return spokenText(Phrase::sceneName);
     case AccessibleText::helpCard: return spokenText(Phrase::helpTitle);
+    }
+    return {};
+}
+
+namespace {
+
+constexpr int pageWidth = 800;
+constexpr int rowHeight = 16;
+constexpr int captionsAbovePanel = 20;  // the panel's group captions stand this far above it
+
+AccessibleBox boxOf(const RingBox& box) { return {box.left, box.top, box.right, box.bottom}; }
+
+AccessibleBox boxOf(const CardBox& card)
+{
+    return {card.left, card.top, card.left + card.width - 1, card.top + card.height - 1};
+}
+
+}  // namespace
+
+AccessiblePlace accessibleTextPlace(AccessibleText which)
+{
+    const ShownCard card = shownCard();
+    switch (which) {
+    case AccessibleText::heading: return {boxOf(headingBox()), true};
+    case AccessibleText::worksheet: {
+        const WorksheetRows rows = worksheetRows();
+        return {{0, rowHeight * (rows.first - 1), pageWidth - 1, rowHeight * rows.last - 1}, true};
+    }
+    case AccessibleText::infoCard: return {boxOf(infoCardBox), card == ShownCard::info};
+    case AccessibleText::helpCard: return {boxOf(helpCardBox), card == ShownCard::help};
+    case AccessibleText::scene:
+        return {{0, headingBox().bottom + 1, pageWidth - 1, bench.panelY - captionsAbovePanel - 1},
+                card == ShownCard::none && bench.panelY > 0};
     }
     return {};
 }

@@ -69,6 +69,17 @@ std::string accessibleText(AccessibleText which);
 // "Bildbeschreibung", "Hilfe: Tasten und Maus".
 std::string accessibleTextName(AccessibleText which);
 
+// Where a text stands on the picture and whether it is there now: the heading and the
+// worksheet always, a card while it is shown, the scene (the bench between the heading and
+// the panel's captions) while no card lies over it. A screen reader's review takes the
+// text's lines as equal bands of the box, top down.
+struct AccessiblePlace {
+    AccessibleBox box;
+    bool shown = false;
+    bool operator==(const AccessiblePlace&) const = default;
+};
+AccessiblePlace accessibleTextPlace(AccessibleText which);
+
 // The way in. The program reads its input as key strings, so a request from outside becomes
 // the key strings the platform queues in order with the keys it reads itself (the same road
 // a real key takes, pauses and held-key repeats included):

@@ -62,6 +62,7 @@ void composeFrame()
     drawAnnotations();
     drawKeyboardFocus();
     copyPage(compositionPage, displayPage);
+    forgetShownCard();
 }
 
 void chooseContrast(bool on) { appearance.contrast = on; }

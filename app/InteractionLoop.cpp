@@ -6,6 +6,7 @@
 #include "app/InteractionLoop.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "app/BenchDrag.h"
@@ -79,7 +80,7 @@ struct PanelCommand {
     bool (*acts)();
     void (*action)();
     bool setsRedraw;  // false for "Ende" (never returns) and the info card (sets it itself)
-    bool saysValuesUnmoved = false;  // a press that left the bench as it was tells the values
+    bool saysValuesUnmoved = false;  // a press that left the bench as it was says why, and the values
 };
 
 // One row per control; the clickable areas do not overlap, so a pointer means at most one.
@@ -145,7 +146,7 @@ void pressPanelControl(PanelControl control, bool repeated)
     const auto settings = [] { return std::array{bench.objectX, bench.objectHeight, bench.focalLength}; };
     const auto before = settings();
     command->action();
-    if (command->saysValuesUnmoved && !repeated && settings() == before) tellValues();
+    if (command->saysValuesUnmoved && !repeated && settings() == before) tellUnmovedControl(control);
     if (command->setsRedraw) bench.lastKey.assign(1, redrawToken);
 }
 

@@ -10,6 +10,7 @@
 namespace {
 
 Notice newest;
+ShownCard shown = ShownCard::none;
 
 void tell(std::string text)
 {
@@ -22,14 +23,15 @@ struct Refusal {
     Phrase said;
 };
 
-// Start, Ende and Info always act.
-constexpr std::array<Refusal, 6> controlRefusals{{
+// Ende and Info always act; so does Startposition, which at the start changes nothing.
+constexpr std::array<Refusal, 7> controlRefusals{{
     {objectLeftButton, Phrase::refusedObjectLeft},
     {objectRightButton, Phrase::refusedObjectRight},
     {sizeDownButton, Phrase::refusedSizeDown},
     {sizeUpButton, Phrase::refusedSizeUp},
     {focalLeftButton, Phrase::refusedFocalDown},
     {focalRightButton, Phrase::refusedFocalUp},
+    {startPositionButton, Phrase::refusedStart},
 }};
 
 struct KeyRefusal {
@@ -63,9 +65,21 @@ void tellCard(ScreenText card)
 
 Notice lastNotice() { return newest; }
 
-void tellInfoCard() { tellCard(ScreenText::infoCard); }
+void tellInfoCard()
+{
+    tellCard(ScreenText::infoCard);
+    shown = ShownCard::info;
+}
 
-void tellHelpCard() { tellCard(ScreenText::helpCard); }
+void tellHelpCard()
+{
+    tellCard(ScreenText::helpCard);
+    shown = ShownCard::help;
+}
+
+ShownCard shownCard() { return shown; }
+
+void forgetShownCard() { shown = ShownCard::none; }
 
 void tellRefusedControl(PanelControl control)
 {
@@ -80,6 +94,16 @@ void tellRefusedKey(std::string_view key)
         if (refusal.key == key) tell(spokenText(insideFocus ? refusal.saidInsideFocus : refusal.said));
 }
 
-void tellValues() { tell(benchStatusText()); }
+// Why nothing moved, then where the bench stands, in one notice: two would leave a reader
+// only the newer one.
+void tellUnmovedControl(PanelControl control)
+{
+    for (const Refusal& refusal : controlRefusals)
+        if (refusal.control == control) tell(spokenText(refusal.said) + ' ' + benchStatusText());
+}
 
-void resetNotices() { newest = {}; }
+void resetNotices()
+{
+    newest = {};
+    shown = ShownCard::none;
+}

@@ -24,9 +24,16 @@ void tellHelpCard();
 void tellRefusedControl(PanelControl control);
 // A key command ("r", "l", "g", "k") that its condition refused.
 void tellRefusedKey(std::string_view key);
-// The five values, as a press that meant them but moved nothing tells them ("Startposition"
-// with the object already there): otherwise the pupil would hear nothing.
-void tellValues();
+// A press that acted and moved nothing ("Startposition" with the object already there): why,
+// then the five values ("Der Gegenstand steht schon in der Startposition. Gegenstandsweite g
+// 75 mm, ..."); otherwise the pupil would hear nothing.
+void tellUnmovedControl(PanelControl control);
+
+// The card on the picture now: from its notice until the next frame removes it.
+enum class ShownCard { none, info, help };
+ShownCard shownCard();
+// A new frame covers whatever card was shown.
+void forgetShownCard();
 
 // Start-up forgets every notice.
 void resetNotices();

@@ -12,6 +12,12 @@ constexpr std::uint32_t cardYellow = 0x00FFFFAA;
 
 }  // namespace
 
+void drawCardFrame(const CardBox& box)
+{
+    drawCardFrame(static_cast<float>(box.left), static_cast<float>(box.top), static_cast<float>(box.width),
+                  static_cast<float>(box.height));
+}
+
 void drawCardFrame(float left, float top, float width, float height)
 {
     setPages(displayPage, displayPage);

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Drawn as the info card is, wider and taller, for longer lines.
-constexpr float boxLeft = 40.0f;
-constexpr float boxTop = 40.0f;
-constexpr float boxWidth = 720.0f;
-constexpr float boxHeight = 304.0f;
-
 // The inside spans text columns 6 to 95; the texts keep two cells from each side.
 constexpr int textFirst = 8;
 constexpr int textLast = 93;
@@ -51,7 +45,7 @@ void holdUntilKeyOrPress()
 
 void showHelpCard()
 {
-    drawCardFrame(boxLeft, boxTop, boxWidth, boxHeight);
+    drawCardFrame(helpCardBox);
     for (const Block& block : blocks) {
         int row = block.row;
         for (ShownText line : shownLines(shownText(block.phrase))) {

@@ -53,7 +53,7 @@ int titleColumn(const Block& block, std::size_t cells)
 // A key during the hold ends it early and stays queued for the interaction loop.
 void showInfoCard()
 {
-    drawCardFrame(100.0f, 100.0f, 380.0f, 220.0f);
+    drawCardFrame(infoCardBox);
     for (const Block& block : blocks) {
         int row = block.row;
         for (ShownText line : shownLines(shownText(block.phrase))) {

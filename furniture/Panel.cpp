@@ -51,12 +51,19 @@ constexpr std::array<Caption, 3> captions{{
 
 constexpr int cellWidth = 8;
 
+constexpr int cellHeight = 16;
+
+// A translation's left edge, centred where the German caption is.
+int captionLeft(const Caption& caption, const ShownText& text)
+{
+    const int germanCells = static_cast<int>(phraseSource(caption.phrase).german.size());
+    return caption.x + cellWidth * (germanCells - static_cast<int>(cellCount(text))) / 2;
+}
+
 void drawCaption(const Caption& caption)
 {
     const ShownText text = shownText(caption.phrase);
-    const int germanCells = static_cast<int>(phraseSource(caption.phrase).german.size());
-    const int shift = cellWidth * (germanCells - static_cast<int>(cellCount(text))) / 2;
-    stampDarkText(caption.x + shift, caption.y, text);
+    stampDarkText(captionLeft(caption, text), caption.y, text);
 }
 
 struct Control;
@@ -180,4 +187,12 @@ void drawPanel()
         bench.panel[control.entry] = PanelButton{control.left, control.width};
     }
     for (const Control& control : controls) control.draw(control);
+}
+
+RingBox headingBox()
+{
+    const Caption& heading = captions.back();
+    const ShownText text = shownText(heading.phrase);
+    const int left = captionLeft(heading, text);
+    return {left, heading.y, left + cellWidth * static_cast<int>(cellCount(text)) - 1, heading.y + cellHeight - 1};
 }

@@ -10,4 +10,6 @@ void drawPanel();
 // two outer bevel rings of a bevelled button, which touch their neighbours' without a gap;
 // round the info button's circle. Valid once drawPanel has filled the table.
 RingBox focusRingBox(int control);
+// Where the heading stands, edges included.
+RingBox headingBox();
 

@@ -66,3 +66,8 @@ std::vector<Phrase> worksheetPhrases()
     if (showsSymbols()) phrases.push_back(Phrase::worksheetSymbols);
     return phrases;
 }
+
+WorksheetRows worksheetRows()
+{
+    return {tasks.front().slots.front().row, showsSymbols() ? symbolsSlot.row : tasks.back().slots.back().row};
+}

@@ -8,3 +8,9 @@
 void printWorksheet();
 // The texts it shows in the run's language, top to bottom.
 std::vector<Phrase> worksheetPhrases();
+// The text rows it fills, first and last (Surface's rows, counted from 1).
+struct WorksheetRows {
+    int first;
+    int last;
+};
+WorksheetRows worksheetRows();

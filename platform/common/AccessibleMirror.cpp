@@ -60,9 +60,11 @@ void AccessibleMirror::refresh()
     AccessibleView view = accessibleView();
     std::array<std::string, accessibleTextCount> texts;
     std::array<std::string, accessibleTextCount> names;
+    std::array<AccessiblePlace, accessibleTextCount> places;
     for (std::size_t which = 0; which < texts.size(); ++which) {
         texts[which] = accessibleText(static_cast<AccessibleText>(which));
         names[which] = accessibleTextName(static_cast<AccessibleText>(which));
+        places[which] = accessibleTextPlace(static_cast<AccessibleText>(which));
     }
     AccessibleStatus read = readAccessibleStatus();
     std::string status = std::move(read.text);
@@ -77,9 +79,10 @@ void AccessibleMirror::refresh()
         screen_.view = std::move(view);
         screen_.textNames = std::move(names);
         screen_.language = accessibleLanguage();
-        if (texts != screen_.texts) {
+        if (texts != screen_.texts || places != screen_.textPlaces) {
             changes |= textsChanged;
             screen_.texts = std::move(texts);
+            screen_.textPlaces = places;
         }
         if (ranges != screen_.ranges) {
             changes |= rangesChanged;

@@ -33,6 +33,7 @@ struct AccessibleScreen {
     std::uint32_t announcementSerial = 0;
     std::array<std::string, accessibleTextCount> texts;      // by AccessibleText
     std::array<std::string, accessibleTextCount> textNames;  // accessibleTextName
+    std::array<AccessiblePlace, accessibleTextCount> textPlaces;  // accessibleTextPlace
     SceneFacts scene;
     std::string language;  // accessibleLanguage
     std::array<AccessibleRange, accessibleRangeCount> ranges;  // after the controls, by id
@@ -44,7 +45,7 @@ enum AccessibleChange : unsigned {
     statesChanged = 1u << 1,        // a control turned enabled or disabled
     boxesChanged = 1u << 2,         // a control moved on the page (the panel was drawn)
     statusChanged = 1u << 3,        // the values' sentence: the layer (re)starts its settle timer
-    textsChanged = 1u << 4,
+    textsChanged = 1u << 4,         // a text, or its place or showing
     noticeTold = 1u << 5,           // a notice became the announcement: the layer says it now
     rangesChanged = 1u << 6,        // a range's value or limits
 };

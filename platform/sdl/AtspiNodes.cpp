@@ -1,18 +1,21 @@
 #include "platform/sdl/AtspiNodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // The frame's children, in the order a screen reader walks them: the heading, the controls
-// in the panel's order, the values, then the texts, the scene in words, and the ranges last.
-enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene, range };
+// in the panel's order, the values, then the texts, the scene in words, the help card, and the
+// ranges last.
+enum class Kind { application, frame, heading, button, notification, statusBar, worksheet, infoCard, scene, helpCard, range };
 
 constexpr int buttonsFrom = 1;  // the frame's child index of the first button
-constexpr int rangesFrom = 1 + accessibleControlCount + 5;  // the first range's child index
+constexpr int rangesFrom = 1 + accessibleControlCount + 6;  // the first range's child index
 constexpr int frameChildCount = rangesFrom + accessibleRangeCount;
 
 struct Child {
@@ -25,11 +28,12 @@ constexpr Child childAt(int index)
     if (index == 0) return {Kind::heading, ATK_ROLE_HEADING};
     if (index < buttonsFrom + accessibleControlCount) return {Kind::button, ATK_ROLE_PUSH_BUTTON};
     if (index >= rangesFrom) return {Kind::range, ATK_ROLE_SLIDER};
-    constexpr std::array<Child, 5> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
+    constexpr std::array<Child, 6> rest = {{{Kind::notification, ATK_ROLE_NOTIFICATION},
                                             {Kind::statusBar, ATK_ROLE_STATUSBAR},
                                             {Kind::worksheet, ATK_ROLE_PARAGRAPH},
                                             {Kind::infoCard, ATK_ROLE_PARAGRAPH},
-                                            {Kind::scene, ATK_ROLE_PARAGRAPH}}};
+                                            {Kind::scene, ATK_ROLE_PARAGRAPH},
+                                            {Kind::helpCard, ATK_ROLE_PARAGRAPH}}};
     return rest[static_cast<std::size_t>(index - buttonsFrom - accessibleControlCount)];
 }
 
@@ -39,13 +43,15 @@ std::size_t textIndexOf(Kind kind)
     case Kind::worksheet: return static_cast<std::size_t>(AccessibleText::worksheet);
     case Kind::infoCard: return static_cast<std::size_t>(AccessibleText::infoCard);
     case Kind::scene: return static_cast<std::size_t>(AccessibleText::scene);
+    case Kind::helpCard: return static_cast<std::size_t>(AccessibleText::helpCard);
     default: return static_cast<std::size_t>(AccessibleText::heading);
     }
 }
 
 bool isText(Kind kind)
 {
-    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene;
+    return kind == Kind::heading || kind == Kind::worksheet || kind == Kind::infoCard || kind == Kind::scene
+           || kind == Kind::helpCard;
 }
 
 }  // namespace
@@ -101,6 +107,7 @@ static void frameWindowInit(AtkWindowIface*) {}
 static void buttonComponentInit(AtkComponentIface* iface);
 static void buttonActionInit(AtkActionIface* iface);
 static void textInit(AtkTextIface* iface);
+static void textComponentInit(AtkComponentIface* iface);
 static void rangeValueInit(AtkValueIface* iface);
 
 G_DEFINE_TYPE(OptikNode, optik_node, ATK_TYPE_OBJECT)
@@ -111,7 +118,8 @@ G_DEFINE_TYPE_WITH_CODE(OptikButton, optik_button, optik_node_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, buttonComponentInit)
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, buttonActionInit))
 G_DEFINE_TYPE_WITH_CODE(OptikText, optik_text, optik_node_get_type(),
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, textInit))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, textInit)
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, textComponentInit))
 G_DEFINE_TYPE_WITH_CODE(OptikRange, optik_range, optik_node_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, rangeValueInit))
 
@@ -185,9 +193,10 @@ const gchar* nodeName(AtkObject* object)
         name = nodes.last.status;
         return name.c_str();
     }
-    case Kind::scene: {
+    case Kind::scene:
+    case Kind::helpCard: {
         std::string& name = nodes.names[static_cast<std::size_t>(index)];
-        name = nodes.last.textNames[static_cast<std::size_t>(AccessibleText::scene)];
+        name = nodes.last.textNames[textIndexOf(kindOf(object))];
         return name.c_str();
     }
     case Kind::range: {
@@ -227,8 +236,10 @@ AtkStateSet* refStateSet(AtkObject* object)
     const Kind kind = kindOf(object);
     if (kind == Kind::application) return states;
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-    if (kind != Kind::notification || nodes.last.announcementSerial > 0)
-        atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    const bool shown = kind == Kind::notification ? nodes.last.announcementSerial > 0
+                       : isText(kind)             ? nodes.last.textPlaces[textIndexOf(kind)].shown
+                                                  : true;
+    if (shown) atk_state_set_add_state(states, ATK_STATE_SHOWING);
     switch (kind) {
     case Kind::frame:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
@@ -247,7 +258,8 @@ AtkStateSet* refStateSet(AtkObject* object)
         break;
     }
     case Kind::worksheet:
-    case Kind::infoCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
+    case Kind::infoCard:
+    case Kind::helpCard: atk_state_set_add_state(states, ATK_STATE_MULTI_LINE); [[fallthrough]];
     case Kind::heading:
     case Kind::scene:
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
@@ -426,6 +438,96 @@ gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint
     return g_utf8_substring(whole.c_str(), from, to);
 }
 
+// Where the text stands, and its characters: the text's lines are equal bands of its box, top
+// down, and a line's characters equal parts of the band's width, so that a review goes down
+// the lines in order and along each line.
+AccessibleBox pageBoxOfText(gpointer text) { return nodesOf(text).last.textPlaces[textIndexOf(kindOf(text))].box; }
+
+struct TextSpot {
+    int line = 0;
+    int column = 0;
+    int lineLength = 1;
+};
+
+struct TextLines {
+    std::vector<TextSpot> spots;  // one per character, and one past the end
+    int count = 1;
+};
+
+TextLines linesOf(const std::string& whole)
+{
+    glong count = 0;
+    gunichar* chars = g_utf8_to_ucs4_fast(whole.c_str(), static_cast<glong>(whole.size()), &count);
+    TextLines lines;
+    lines.spots.resize(static_cast<std::size_t>(count) + 1);
+    int line = 0;
+    glong lineStart = 0;
+    for (glong i = 0; i <= count; ++i) {
+        if (i < count && chars[i] != '\n') continue;
+        const int length = static_cast<int>(i - lineStart + 1);
+        for (glong j = lineStart; j <= i; ++j)
+            lines.spots[static_cast<std::size_t>(j)] = {line, static_cast<int>(j - lineStart), length};
+        ++line;
+        lineStart = i + 1;
+    }
+    g_free(chars);
+    const bool endsWithLineFeed = count > 0 && whole.back() == '\n';
+    lines.count = std::max(1, endsWithLineFeed ? line - 1 : line);
+    return lines;
+}
+
+// Characters [start, end) as a page box, edges included.
+AccessibleBox pageBoxOfRange(gpointer text, gint start, gint end)
+{
+    const AccessibleBox box = pageBoxOfText(text);
+    const TextLines lines = linesOf(textOf(text));
+    const gint last = static_cast<gint>(lines.spots.size()) - 1;
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start + 1, last + 1);
+    const TextSpot& first = lines.spots[static_cast<std::size_t>(start)];
+    const TextSpot& final = lines.spots[static_cast<std::size_t>(end - 1)];
+    const int height = box.bottom - box.top + 1;
+    const int width = box.right - box.left + 1;
+    const int top = box.top + first.line * height / lines.count;
+    const int bottom = box.top + (final.line + 1) * height / lines.count - 1;
+    if (first.line != final.line) return {box.left, top, box.right, bottom};
+    return {box.left + first.column * width / first.lineLength, top,
+            box.left + (final.column + 1) * width / final.lineLength - 1, bottom};
+}
+
+void giveTextBox(gpointer text, const AccessibleBox& page, gint* x, gint* y, gint* width, gint* height,
+                 AtkCoordType coords)
+{
+    const WindowPlace place = nodesOf(text).source.windowPlace();
+    give(screenRectOf(page, place), false, place, x, y, width, height, coords);
+}
+
+void textExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords)
+{
+    giveTextBox(component, pageBoxOfText(component), x, y, width, height, coords);
+}
+
+void characterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords)
+{
+    giveTextBox(text, pageBoxOfRange(text, offset, offset + 1), x, y, width, height, coords);
+}
+
+void rangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect)
+{
+    giveTextBox(text, pageBoxOfRange(text, start, end), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
+
+// The older call, which the bridge still answers a line's or a word's request with.
+gchar* textAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    const AtkTextGranularity granularity = boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
+                                           : boundary == ATK_TEXT_BOUNDARY_WORD_START
+                                                   || boundary == ATK_TEXT_BOUNDARY_WORD_END
+                                               ? ATK_TEXT_GRANULARITY_WORD
+                                               : ATK_TEXT_GRANULARITY_LINE;
+    return stringAt(text, offset, granularity, start, end);
+}
+
 // --- the ranges: value, limits, step and text, and a value set ----------------------------
 
 const AccessibleRange& rangeOf(gpointer value)
@@ -554,7 +656,12 @@ static void textInit(AtkTextIface* iface)
     iface->get_character_at_offset = characterAt;
     iface->get_caret_offset = caretOffset;
     iface->get_string_at_offset = stringAt;
+    iface->get_text_at_offset = textAtOffset;
+    iface->get_character_extents = characterExtents;
+    iface->get_range_extents = rangeExtents;
 }
+
+static void textComponentInit(AtkComponentIface* iface) { iface->get_extents = textExtents; }
 
 // --- the tree -----------------------------------------------------------------------------
 
@@ -651,9 +758,13 @@ void AtspiTree::follow(unsigned)
         stateChange(note, ATK_STATE_SHOWING, false);
         stateChange(note, ATK_STATE_SHOWING, true);
     }
-    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene}) {
+    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene, Kind::helpCard}) {
         const std::size_t which = textIndexOf(kind);
         if (before.texts[which] != now.texts[which]) textReplaced(n.child(kind), before.texts[which], now.texts[which]);
+        const AccessiblePlace& was = before.textPlaces[which];
+        const AccessiblePlace& is = now.textPlaces[which];
+        if (was.box != is.box) boundsChanged(n.child(kind), screenRectOf(is.box, place));
+        if (was.shown != is.shown) stateChange(n.child(kind), ATK_STATE_SHOWING, is.shown);
     }
     followRanges(before, now);
 }
@@ -677,4 +788,6 @@ void AtspiTree::placeChanged()
     for (int position = 0; position < accessibleControlCount; ++position)
         boundsChanged(n.button(position),
                       screenRectOf(n.last.view.controls[static_cast<std::size_t>(position)].box, now));
+    for (Kind kind : {Kind::heading, Kind::worksheet, Kind::infoCard, Kind::scene, Kind::helpCard})
+        boundsChanged(n.child(kind), screenRectOf(n.last.textPlaces[textIndexOf(kind)].box, now));
 }

@@ -1,8 +1,9 @@
 // The layer's objects as ATK hands them to the accessibility bus: the application, the frame
 // (the window), the heading, the nine push buttons in the panel's order, the notification
-// that says the values once they settle, a status bar with all of them, and the worksheet
-// and the info card as text, then the three values a screen reader sets directly, as sliders. They read everything they say from the layer's copy of the model
-// when asked, and ask for presses and focus moves through it. Built, asked and told on the
+// that says the values once they settle, a status bar with all of them, the worksheet, the
+// info card, the scene in words and the help card as text, then the three values a screen
+// reader sets directly, as sliders. They read everything they say from the layer's copy of
+// the model when asked, and ask for presses and focus moves through it. Built, asked and told on the
 // layer's thread only.
 #pragma once
 

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "app/AccessibleModel.h"
+#include "app/Frame.h"
 #include "app/KeyboardRoute.h"
+#include "app/Notices.h"
 #include "furniture/Panel.h"
 #include "furniture/PanelFocus.h"
+#include "records/BenchState.h"
 #include "tests/app/AppFixture.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -100,6 +104,41 @@ TEST_F(Model, ScreenTextsAreTheHeadingWorksheetAndCards)
     EXPECT_EQ(help.substr(0, help.find('\n')), "Hilfe: Tasten und Maus");
     EXPECT_NE(help.find("F1, ?: diese Hilfe"), std::string::npos);
     EXPECT_EQ(accessibleTextName(AccessibleText::helpCard), "Hilfe: Tasten und Maus");
+}
+
+// Where each text stands, for a screen reader's review of the window: the heading and the
+// worksheet as drawn, the scene on the bench between them and the panel's captions, a card
+// over its frame while it is on the picture, and the scene then not.
+TEST_F(Model, TextsStandWhereTheyAreDrawnAndACardWhileItIsShown)
+{
+    using Box = AccessibleBox;
+    const auto place = [](AccessibleText which) { return accessibleTextPlace(which); };
+    EXPECT_EQ(place(AccessibleText::heading), (AccessiblePlace{Box{320, 10, 479, 25}, true}));
+    EXPECT_EQ(place(AccessibleText::worksheet), (AccessiblePlace{Box{0, 368, 799, 575}, true})) << "rows 24 to 36";
+    EXPECT_EQ(place(AccessibleText::scene), (AccessiblePlace{Box{0, 26, 799, bench.panelY - 21}, true}));
+    EXPECT_EQ(place(AccessibleText::infoCard), (AccessiblePlace{Box{100, 100, 479, 319}, false}));
+    EXPECT_EQ(place(AccessibleText::helpCard), (AccessiblePlace{Box{40, 40, 759, 343}, false}));
+
+    tellHelpCard();
+    EXPECT_TRUE(place(AccessibleText::helpCard).shown);
+    EXPECT_FALSE(place(AccessibleText::scene).shown) << "the card covers the bench";
+    EXPECT_FALSE(place(AccessibleText::infoCard).shown);
+    EXPECT_TRUE(place(AccessibleText::worksheet).shown);
+    composeFrame();
+    EXPECT_FALSE(place(AccessibleText::helpCard).shown) << "the next frame removes it";
+    EXPECT_TRUE(place(AccessibleText::scene).shown);
+    tellInfoCard();
+    EXPECT_TRUE(place(AccessibleText::infoCard).shown);
+    EXPECT_FALSE(place(AccessibleText::scene).shown);
+    composeFrame();
+    EXPECT_FALSE(place(AccessibleText::infoCard).shown);
+
+    // In English the heading is centred where the German one is, and the worksheet's last row
+    // says what the symbols stand for.
+    chooseLanguage(Language::en);
+    EXPECT_EQ(place(AccessibleText::heading).box, (Box{292, 10, 507, 25})) << accessibleText(AccessibleText::heading);
+    EXPECT_EQ(place(AccessibleText::worksheet).box, (Box{0, 368, 799, 591})) << "rows 24 to 37";
+    chooseLanguage(Language::de);
 }
 
 void deliver(HeadlessBackend& backend, std::uint64_t at, AccessibleAction action, int control = -1,

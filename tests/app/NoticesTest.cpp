@@ -109,6 +109,28 @@ TEST_F(Notices, TheKeyboardsPressAndAPressFromOutsideSayWhyToo)
     EXPECT_EQ(told(), 1);
 }
 
+// Startposition always acts; at the start it changes nothing and says so, each press, a held
+// one once. Away from the start it tells nothing.
+TEST_F(Notices, StartpositionAtTheStartSaysThatTheObjectIsThere)
+{
+    told();
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(accessibleNotice().text.find("Der Gegenstand steht schon in der Startposition. Gegenstandsweite g 75 mm"), 0u)
+        << accessibleNotice().text;
+    clickPass(startPositionButton);  // held
+    EXPECT_EQ(told(), 0) << "a held press";
+    passWithMouse(middleX(startPositionButton), middleY(), noButton);
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 1) << "a new press";
+    passWithMouse(middleX(startPositionButton), middleY(), noButton);
+    setBench({104, 100, 120});
+    told();
+    clickPass(startPositionButton);
+    EXPECT_EQ(told(), 0) << "it moved the object back";
+    EXPECT_EQ(movable(), (Movable{100, 100, 120}));
+}
+
 TEST_F(Notices, InfoTellsTheCardAsItOpens)
 {
     told();
@@ -132,7 +154,7 @@ TEST_F(Notices, StartpositionAtTheStartTellsTheValuesOnceAHeldButtonToo)
     for (int pass = 0; pass < 3; ++pass) clickPass(startPositionButton);
     EXPECT_EQ(told(), 1);
     EXPECT_EQ(accessibleNotice().text,
-              "Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgr\u00f6\u00dfe G 25 mm, "
+              "Der Gegenstand steht schon in der Startposition. Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgr\u00f6\u00dfe G 25 mm, "
               "Bildgr\u00f6\u00dfe B 16,8 mm, Brennweite f 30 mm");
     passWithMouse(middleX(startPositionButton), middleY(), noButton);
     setBench({96, 100, 120});

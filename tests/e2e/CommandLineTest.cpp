@@ -216,7 +216,7 @@ protected:
         ASSERT_NE(window, 0u) << what << ": no window; stderr: " << program.errorOutput();
         placeWindow(*server, window, 0, 0, pageW, pageH);
         giveFocus(*server, window);
-        movePointer(*server, window, objectRight.x, objectRight.y);
+        movePointer(*server, window, objectRightPoint.x, objectRightPoint.y);
         buttonEvent(*server, 1, true);
         // About 75 steps of the button, one per 150 ms pass.
         const auto shown = waitForPicture(*server, window, pageW, pageH, expected, 3 * patience);
@@ -227,19 +227,6 @@ protected:
         ASSERT_TRUE(status.has_value()) << what << ": the program did not end";
         EXPECT_EQ(*status, 0) << what;
     }
-
-    // The headless picture once the object's "->" has been held until it stops (pressed anew
-    // at the pace of the passes, which a held button repeats at), the mode chosen by its key.
-    static std::vector<std::uint32_t> heldRightPicture(bool magnifier)
-    {
-        return headlessPicture([magnifier](HeadlessBackend& backend) {
-            if (magnifier) backend.typeKey("m", 5);
-            for (int pass = 0; pass < 100; ++pass)
-                backend.setMouse({objectRight.x, objectRight.y, 0, 1, 0}, 10 + 150 * pass);
-        });
-    }
-
-    static constexpr Point objectRight{209, 330};
 
     void remember(const std::string& contents) const
     {
@@ -299,8 +286,8 @@ TEST_F(RememberedLanguage, ContrastOnTheCommandLineIsForThatRunOnly)
 // stops 4 px from the lens in the mode and 4 px outside F without it.
 TEST_F(RememberedLanguage, MagnifierOnTheCommandLineIsForThatRunOnly)
 {
-    const std::vector<std::uint32_t> inside = heldRightPicture(true);
-    const std::vector<std::uint32_t> outside = heldRightPicture(false);
+    const std::vector<std::uint32_t> inside = objectRightHeldPicture(true);
+    const std::vector<std::uint32_t> outside = objectRightHeldPicture(false);
     ASSERT_NE(inside, outside);
     startHoldAndEnd({"--magnifier"}, inside, "started with --magnifier");
     startHoldAndEnd({}, outside, "started again without --magnifier");

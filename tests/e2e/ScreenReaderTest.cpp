@@ -299,6 +299,15 @@ TEST_F(ScreenReaderTest, TheTreeNamesTheWindowAndItsNineButtonsInThePanelsOrder)
     ASSERT_TRUE(worksheet && card);
     EXPECT_EQ(worksheet->text, accessibleText(AccessibleText::worksheet));
     EXPECT_EQ(card->text, accessibleText(AccessibleText::infoCard));
+    // Where they stand, for a review of the window: the worksheet in rows 24 to 36, the
+    // heading at the top; the info card shows only while "Info" holds it.
+    ASSERT_TRUE(worksheet->hasExtents && heading->hasExtents);
+    EXPECT_EQ(extentsOf(*worksheet), (Rect{windowX, windowY + 368, pageW, 13 * 16}));
+    EXPECT_EQ(heading->y, windowY + 10);
+    EXPECT_EQ(heading->height, 16);
+    EXPECT_EQ(heading->width, 8 * 20) << heading->text;
+    EXPECT_TRUE(worksheet->has("showing"));
+    EXPECT_FALSE(card->has("showing"));
     const auto status = findRole(tree, "status bar");
     ASSERT_TRUE(status);
     EXPECT_NE(status->name.find("Brennweite f 30 mm"), std::string::npos) << status->name;
@@ -353,6 +362,50 @@ TEST_F(ScreenReaderTest, TheSceneIsAParagraphAndItsChangeIsSaidOnceTheValuesRest
                                "durchgehend: Er trifft die Linse. Gegenstandsweite g 75 mm, Bildweite b 50 mm"),
               0u)
         << joined(seen);
+}
+
+// The help card is the last paragraph, named by its title, with every key in its text; the
+// sliders follow it. A screen reader's review finds it where it is drawn while it is shown,
+// over the scene, which is then not shown.
+TEST_F(ScreenReaderTest, TheHelpCardIsAParagraphNamedByItsTitleAfterTheScene)
+{
+    const auto help = find(tree, "paragraph", "Hilfe: Tasten und Maus");
+    ASSERT_TRUE(help) << client->lastTreeText();
+    EXPECT_EQ(help->text, accessibleText(AccessibleText::helpCard));
+    EXPECT_NE(help->text.find("r, l: den Gegenstand nach rechts, nach links schieben"), std::string::npos)
+        << help->text;
+    EXPECT_EQ(help->depth, 2);
+    for (const char* state : {"visible", "multi line", "read only"})
+        EXPECT_TRUE(help->has(state)) << "the help card is not " << state;
+    EXPECT_FALSE(help->has("showing")) << "the help card shows only on F1";
+    ASSERT_TRUE(help->hasExtents);
+    EXPECT_EQ(extentsOf(*help), (Rect{windowX + 40, windowY + 40, 720, 304}));
+
+    const auto showing = [](const std::vector<AtspiNode>& t, const std::string& name) {
+        const auto node = find(t, "paragraph", name);
+        return node && node->has("showing");
+    };
+    EXPECT_TRUE(showing(tree, "Bildbeschreibung"));
+    pressKey(*server, "F1");
+    auto t = waitForTree([&showing](const std::vector<AtspiNode>& tr) {
+        return showing(tr, "Hilfe: Tasten und Maus") && !showing(tr, "Bildbeschreibung");
+    });
+    EXPECT_TRUE(showing(t, "Hilfe: Tasten und Maus")) << "after F1:\n" << client->lastTreeText();
+    EXPECT_FALSE(showing(t, "Bildbeschreibung")) << "the card lies over the bench";
+    pressKey(*server, "Escape");
+    t = waitForTree([&showing](const std::vector<AtspiNode>& tr) {
+        return !showing(tr, "Hilfe: Tasten und Maus") && showing(tr, "Bildbeschreibung");
+    });
+    EXPECT_FALSE(showing(t, "Hilfe: Tasten und Maus")) << "after the key that closed it";
+    EXPECT_TRUE(showing(t, "Bildbeschreibung"));
+
+    std::vector<std::string> order;
+    for (const AtspiNode& node : tree)
+        if (node.role == "paragraph" || node.role == "slider") order.push_back(node.role + " " + node.name);
+    ASSERT_EQ(order.size(), 7u) << client->lastTreeText();
+    EXPECT_EQ(order[2], "paragraph Bildbeschreibung");
+    EXPECT_EQ(order[3], "paragraph Hilfe: Tasten und Maus");
+    EXPECT_EQ(order[4], "slider Gegenstandsweite g");
 }
 
 // A screen reader hears every key before the program: a key it keeps as its own command never
@@ -714,6 +767,9 @@ TEST_F(ScreenReaderTest, TheThreeValuesAreSlidersThatAScreenReaderReadsAndSets)
     expectPicture(headlessAfter({{rangeKeyOfMillimetres(0, 30.5)}, {rangeKeyOfMillimetres(2, 16.5)},
                                  {rangeKeyOfMillimetres(0, 100.5)}}),
                   "g 100.5 mm, f 16.5 mm");
+    // The tree follows the picture: the resting values' news says that it has caught up.
+    seen = eventsUntil("object:state-changed:showing", "Gegenstandsweite g 100,5 mm");
+    EXPECT_NE(seen.back().find("Gegenstandsweite g 100,5 mm"), std::string::npos) << joined(seen);
     EXPECT_EQ(valueOf("Brennweite f"), (Lines{"16.5\t16.5\t45\t0.5\t16,5 mm"}));
     EXPECT_EQ(valueOf("Gegenstandsweite g"), (Lines{"100.5\t17\t235.5\t0.5\t100,5 mm"}));
 }

@@ -6,6 +6,7 @@
 
 #include "records/BenchState.h"
 #include "app/Frame.h"
+#include "app/InteractionLoop.h"
 #include "surface/Surface.h"
 
 namespace {
@@ -37,6 +38,20 @@ void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms)
 {
     backend.setMouse({at.x, at.y, 0, 1, 0}, ms);
     backend.setMouse({at.x, at.y, 0, 0, 0}, ms + 1);
+}
+
+void holdAt(HeadlessBackend& backend, Point at, std::uint64_t ms, int passes)
+{
+    for (int pass = 0; pass < passes; ++pass)
+        backend.setMouse({at.x, at.y, 0, 1, 0}, ms + static_cast<std::uint64_t>(clickPauseMs) * pass);
+}
+
+std::vector<std::uint32_t> objectRightHeldPicture(bool magnifier)
+{
+    return headlessPicture([magnifier](HeadlessBackend& backend) {
+        if (magnifier) backend.typeKey("m", 5);
+        holdAt(backend, objectRightPoint, 10, 100);
+    });
 }
 
 std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& page, int factor,

@@ -20,6 +20,15 @@ struct Point {
 
 // Scripts a short left click at `at`: pressed at ms, released a millisecond later.
 void clickAt(HeadlessBackend& backend, Point at, std::uint64_t ms);
+// Scripts the left button held on `at` from ms for `passes` click passes: a press at the pace of
+// the loop's pause after each (which a held button repeats at), never released.
+void holdAt(HeadlessBackend& backend, Point at, std::uint64_t ms, int passes);
+
+// Where the object's "->" is pressed (panel y 321..339, x 200..218).
+inline constexpr Point objectRightPoint{209, 330};
+// The picture once the object's "->" has been held until it stops: 4 px outside F, or in the
+// magnifier mode (chosen by its key first) 4 px from the lens.
+std::vector<std::uint32_t> objectRightHeldPicture(bool magnifier);
 
 // The picture (0x00RRGGBB, 800 x 600) once the script has played out and the program only
 // polls, or has ended.

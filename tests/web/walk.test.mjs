@@ -66,6 +66,7 @@ const languages = {
       'Startposition', 'Brennweite kleiner', 'Brennweite größer', 'Ende', 'Vollbild', 'Sprache / Language',
       'Kontrast', 'Lupe', 'Hilfe (F1)', 'Gegenstandsweite g 75 mm', 'Gegenstandsgröße G 25 mm', 'Brennweite f 30 mm'],
     start: 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm, Brennweite f 30 mm',
+    atStart: 'Der Gegenstand steht schon in der Startposition.',
     said: [
       /^Hilfe: Tasten und Maus r, l: den Gegenstand nach rechts, nach links schieben .* e, Ende: das Programm beenden$/,
       /^Abbildung mit Sammellinsen Die Simulation zeigt, .* Optik-Projekt 10\.03\.26 /,
@@ -75,7 +76,7 @@ const languages = {
     ],
     // Tasks 2 on: from the start position.
     saidFromStart: [
-      null,  // Startposition at the start: the start values
+      'at start',  // Startposition at the start: why nothing moved, then the start values
       'Gegenstandsweite g 74 mm, Bildweite b 50,5 mm, Bildgröße B 17 mm',
       /^Gegenstandsgröße G 26 mm, Bildgröße B /,
       /^Bildweite b [\d,]+ mm, Bildgröße B [\d,]+ mm, Brennweite f 29,5 mm$/,
@@ -98,6 +99,7 @@ const languages = {
       'Start position', 'Shorter focal length', 'Longer focal length', 'Quit', 'Full screen', 'Language',
       'Contrast', 'Magnifying glass', 'Help (F1)', 'Object distance g 75 mm', 'Object height G 25 mm', 'Focal length f 30 mm'],
     start: 'Object distance g 75 mm, Image distance b 50 mm, Object height G 25 mm, Image height B 16.8 mm, Focal length f 30 mm',
+    atStart: 'The object is already in the start position.',
     said: [
       /^Help: keys and mouse r, l: move the object right, left .* e, Quit: end the program$/,
       /^Image formation by converging lenses The simulation shows .* Optik-Projekt 10\.03\.26 /,
@@ -106,7 +108,7 @@ const languages = {
       /^The focal ray is solid again: it meets the lens\. Object distance g 75 mm, /,
     ],
     saidFromStart: [
-      null,
+      'at start',
       'Object distance g 74 mm, Image distance b 50.5 mm, Image height B 17 mm',
       /^Object height G 26 mm, Image height B /,
       /^Image distance b [\d.]+ mm, Image height B [\d.]+ mm, Focal length f 29\.5 mm$/,
@@ -252,6 +254,7 @@ describe('the worksheet walked with the keyboard alone', () => {
       assert.equal(record.said.length, messages.length, `each change said once:\n${record.said.join('\n')}`);
       messages.forEach((pattern, k) => {
         if (pattern === null) pattern = expected.start;
+        if (pattern === 'at start') pattern = `${expected.atStart} ${expected.start}`;
         assert.ok(matches(record.said[k], pattern), `message ${k}: ${record.said[k]}\n  expected ${pattern}`);
       });
       // 1 b): the values name G, B, g and b.

@@ -372,6 +372,26 @@ protected:
         EXPECT_EQ(running->waitExit(patience), 0) << what;
     }
 
+    // Holds the left button on the object's "->" until the window shows expected, lets go and
+    // ends the program with "e".
+    void expectHeldFrame(std::vector<std::string> arguments, const std::vector<std::uint32_t>& expected,
+                         const std::string& what)
+    {
+        auto running = startUnderWine(*desktop, program, std::move(arguments));
+        const XWindowId window = findWindow(desktop->x(), "optikbank", running->pid(), patience);
+        ASSERT_NE(window, 0u) << what << ": no window; stderr: " << running->errorOutput();
+        placeWindow(desktop->x(), window, 0, 0, pageW, pageH);
+        giveFocus(desktop->x(), window);
+        movePointer(desktop->x(), window, objectRightPoint.x, objectRightPoint.y);
+        buttonEvent(desktop->x(), 1, true);
+        // About 75 steps of the button, one per 150 ms pass.
+        auto shown = waitForPicture(desktop->x(), window, pageW, pageH, expected, 3 * patience);
+        buttonEvent(desktop->x(), 1, false);
+        EXPECT_EQ(describeDifference(shown, expected, pageW), "equal") << what;
+        pressKey(desktop->x(), "e");
+        EXPECT_EQ(running->waitExit(patience), 0) << what;
+    }
+
     static inline std::unique_ptr<WineDesktop> desktop;
 };
 
@@ -395,6 +415,18 @@ TEST_F(WineLanguageTest, ContrastShowsTheContrastFrameForThatRunOnly)
     expectFirstFrame({"/contrast"}, contrast, "chosen with /contrast");
     expectFirstFrame({"--contrast"}, contrast, "chosen with --contrast");
     expectFirstFrame({}, firstFrameIn(Language::de), "a plain start after it");
+}
+
+// /magnifier (and --magnifier) lets the held object button carry the object past F, 4 px from
+// the lens, as the headless program shows it; for that run only.
+TEST_F(WineLanguageTest, MagnifierLetsTheObjectPastFForThatRunOnly)
+{
+    const auto inside = objectRightHeldPicture(true);
+    const auto outside = objectRightHeldPicture(false);
+    ASSERT_NE(inside, outside);
+    expectHeldFrame({"/magnifier"}, inside, "chosen with /magnifier");
+    expectHeldFrame({"--magnifier"}, inside, "chosen with --magnifier");
+    expectHeldFrame({}, outside, "a plain start after it");
 }
 
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
