@@ -19,6 +19,7 @@
 #include "records/Appearance.h"
 #include "records/BenchState.h"
 #include "surface/Surface.h"
+#include "texts/Phrases.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void chooseMagnifier(bool on)
 }
 
 bool magnifierChosen() { return bench.magnifier; }
+
+std::string magnifierName() { return spokenText(Phrase::nameMagnifier); }
 
 void startProgram()
 {

@@ -1,6 +1,8 @@
 // Start-up and the frame cycle.
 #pragma once
 
+#include <string>
+
 #include "records/PageRoles.h"
 
 // Restores the start position of the bench (draws nothing).
@@ -22,6 +24,9 @@ bool contrastChosen();
 void chooseMagnifier(bool on);
 // Whether the object may stand inside the focal length (chosen or toggled by its key).
 bool magnifierChosen();
+// The magnifier mode's name in the run's language, UTF-8: what the platforms' own choices of it
+// (the page's toggle, the Windows window menu's item) are named.
+std::string magnifierName();
 // Start-up up to the first frame: opens the surface, resets the bench, paints the static
 // page (background, panel, worksheet) once and shows the first frame.
 void startProgram();

@@ -9,6 +9,7 @@
 
 #include "app/Frame.h"
 #include "platform/common/KeyTable.h"
+#include "platform/common/ModeChoices.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ inline std::uint64_t canvasPixels(std::uint64_t pair)
 
 EM_JS(int, pageOpen, (int width, int height, const char* title), {
     return optikPage.open(width, height, UTF8ToString(title)) ? 1 : 0;
+});
+
+// The picture's modes of this frame, which the page's toggles show pressed: bit i for
+// modeChoices[i].
+EM_JS(void, pageModesShown, (int modes), {
+    optikPage.showModes(modes);
 });
 
 EM_JS(void, pagePresenting, (), {
@@ -124,6 +131,8 @@ void WebBackend::present(std::span<const std::uint32_t> pixels)
     const std::size_t count = shown_.size();
     if (pixels.size() < count) return;
     pageAccessibleUpdate();
+    // Also for a frame that changes no pixel, as a mode may (the magnifier's at the start).
+    pageModesShown(static_cast<int>(chosenModes()));
     pagePresenting();
     // The canvas appears with the first picture, not with the blank pages that come before.
     if (!hasPicture_) {
@@ -311,8 +320,16 @@ EMSCRIPTEN_KEEPALIVE void optik_active(int active)
     if (current) current->setActive(active != 0);
 }
 
-// Whether the frames are drawn in the contrast mode (the page's toggle shows it pressed).
+// Whether the frames are drawn in the contrast mode.
 EMSCRIPTEN_KEEPALIVE int optik_contrast() { return contrastChosen() ? 1 : 0; }
+
+// The page's toggle of modeChoices[index]: the mode's key, as the keyboard types it.
+EMSCRIPTEN_KEEPALIVE int optik_toggle_mode(int index)
+{
+    if (!current || index < 0 || static_cast<std::size_t>(index) >= modeChoices.size()) return 0;
+    current->keyString(std::string(modeChoices[static_cast<std::size_t>(index)].key), false);
+    return 1;
+}
 
 // Draws and shows the current frame at once, in the contrast mode or not, and keeps that mode
 // for the frames after it: the browser lays out a print right after its beforeprint event,

@@ -219,9 +219,10 @@ var optikA11y = (function () {
     });
     application.appendChild(layer);
     // The page's own controls, in the row they stand in: Tab reaches them after "Ende".
-    ['.optik-fullscreen', '.optik-language', '.optik-contrast', '.optik-help'].forEach(function (selector) {
-      var control = document.querySelector(selector);
-      if (control) main.appendChild(control);
+    ['.optik-fullscreen', '.optik-language', '.optik-mode', '.optik-help'].forEach(function (selector) {
+      Array.prototype.forEach.call(document.querySelectorAll(selector), function (control) {
+        main.appendChild(control);
+      });
     });
     status = element('div', 'optik-hidden');
     status.id = 'optik-status';

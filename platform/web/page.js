@@ -33,7 +33,7 @@ var optikPage = (function () {
        afterStart: function () {}};
   var say = language.text;
   var menu = null;         // the language menu: {box, button, list, items}
-  var contrast = null;     // the contrast mode's toggle beside it
+  var modes = [];          // the toggles of the picture's modes beside it
   // What a printer gets (page.css): the bench above the panel's group captions (which start at
   // page row 300, furniture/Panel.cpp), so without the panel's buttons and the worksheet's
   // pixels; under it the current values; the worksheet as text follows (a11y.js).
@@ -110,7 +110,7 @@ var optikPage = (function () {
   // lower half stay clear of it, so that work on them never uncovers it.
   // The language menu's button beside it follows the same rules, together with it.
   function cornerControls() {
-    return [control].concat(menu ? [menu.button] : [], contrast ? [contrast] : [], help ? [help] : []);
+    return [control].concat(menu ? [menu.button] : [], modes, help ? [help] : []);
   }
 
   function anyOver() {
@@ -233,7 +233,7 @@ var optikPage = (function () {
     control.style.top = v[7] / r + 'px';
     control.style.width = control.style.height = side / r + 'px';
     control.classList.toggle('optik-over', !control.hidden && !!v[10]);
-    // The language menu and the contrast toggle follow the fullscreen control in a row
+    // The language menu and the modes' toggles follow the fullscreen control in a row
     // leftwards, or downwards in the room right of the picture; without fullscreen the first
     // of them takes its place.
     var m = Math.round(marginCss * r);
@@ -250,7 +250,7 @@ var optikPage = (function () {
       if (menu.button.hidden) closeMenu(false);
       else placeList();
     }
-    nextCorner(contrast);
+    modes.forEach(nextCorner);
     if (help) nextCorner(help);
     if (!anyOver() || !restTimer) rest(true);
     laidOut = {w: window.innerWidth, h: window.innerHeight, ratio: r};
@@ -545,23 +545,37 @@ var optikPage = (function () {
     location.replace(location.pathname + '?' + search.join('&') + location.hash);
   }
 
+  // --- the toggles of the picture's modes ----------------------------------------------------
+
   // A circle half filled: the picture's contrast.
   function contrastIcon() {
     return icon('M12 3a9 9 0 1 0 0 18a9 9 0 1 0 0-18', 'M12 3v18a9 9 0 0 0 0-18z');
   }
 
-  // The toggle types the program's key c, as the keyboard does; it shows the mode of the
-  // frame last shown (updateContrast), however the mode changed.
-  function buildContrast() {
-    contrast = cornerButton('optik-contrast', say('page.contrast'), contrastIcon(), function () {
-      if (Module._optik_key_text(99, 0)) wake();
-    });
-    contrast.setAttribute('aria-pressed', 'false');
+  // A magnifying glass: a lens in its ring, on a handle.
+  function magnifierIcon() {
+    return icon('M10 3a7 7 0 1 0 0 14a7 7 0 1 0 0-14M15 15l6 6');
   }
 
-  function updateContrast() {
-    var on = Module._optik_contrast() ? 'true' : 'false';
-    if (contrast.getAttribute('aria-pressed') !== on) contrast.setAttribute('aria-pressed', on);
+  // One row per mode, in the program's order of them (platform/common/ModeChoices.h): the
+  // toggle's class, the name of its text, its icon.
+  var modeToggles = [
+    {className: 'optik-contrast', text: 'page.contrast', icon: contrastIcon},
+    {className: 'optik-magnifier', text: 'control.magnifier', icon: magnifierIcon},
+  ];
+
+  // Each toggle types its mode's key, as the keyboard does; it shows the mode of the frame last
+  // presented (showModes), however the mode changed. None is remembered: a new page starts as
+  // its address and the system ask.
+  function buildModes() {
+    modes = modeToggles.map(function (row, index) {
+      var toggle = cornerButton(row.className, say(row.text), row.icon(), function () {
+        if (Module._optik_toggle_mode(index)) wake();
+      });
+      toggle.classList.add('optik-mode');
+      toggle.setAttribute('aria-pressed', 'false');
+      return toggle;
+    });
   }
 
   function build() {
@@ -579,7 +593,7 @@ var optikPage = (function () {
     document.body.appendChild(canvas);
     document.body.appendChild(control);
     buildMenu();
-    buildContrast();
+    buildModes();
     buildHelp();
   }
 
@@ -651,6 +665,14 @@ var optikPage = (function () {
     return true;
   };
 
+  // The modes of the frame being presented (bit i: modeToggles[i]), shown by the toggles.
+  page.showModes = function (chosen) {
+    modes.forEach(function (toggle, index) {
+      var on = (chosen >> index) & 1 ? 'true' : 'false';
+      if (toggle.getAttribute('aria-pressed') !== on) toggle.setAttribute('aria-pressed', on);
+    });
+  };
+
   // The start of a present, so that its cost (conversion and upload) can be measured.
   page.presenting = function () {
     page.presentStart = performance.now();
@@ -668,7 +690,6 @@ var optikPage = (function () {
     page.lastScaleMs = performance.now() - uploaded;
     page.lastPresentMs = performance.now() - page.presentStart;
     canvas.dataset.frames = String(frames);
-    updateContrast();
     if (frames === 1) {
       if (performance.mark) performance.mark('optik-first-frame');
       canvas.style.visibility = 'visible';
@@ -690,7 +711,7 @@ var optikPage = (function () {
     ended = true;
     page.waiting = null;
     control.hidden = true;
-    contrast.hidden = true;
+    modes.forEach(function (toggle) { toggle.hidden = true; });
     if (menu) {
       closeMenu(false);
       menu.button.hidden = true;

@@ -2,6 +2,7 @@
 
 #include "platform/windows/ProgramFile.h"
 #include "platform/windows/ProgramStart.h"
+#include "platform/common/ModeChoices.h"
 #include "platform/common/WideText.h"
 
 void addLanguageMenu(HWND window, const LanguageMenu& menu)
@@ -21,7 +22,10 @@ void appendLanguageMenu(HMENU system, const LanguageMenu& menu)
     }
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(list), languageMenuTitle);
-    AppendMenuW(system, MF_STRING, contrastCommand, contrastMenuTitle);
+    for (std::size_t i = 0; i < menu.modeNames.size() && i < modeChoices.size(); ++i)
+        if (!menu.modeNames[i].empty())
+            AppendMenuW(system, MF_STRING | MF_UNCHECKED, modeCommand(static_cast<int>(i)),
+                        wideOf(menu.modeNames[i]).c_str());
 }
 
 int chosenLanguage(WPARAM command, const LanguageMenu& menu)
@@ -30,6 +34,22 @@ int chosenLanguage(WPARAM command, const LanguageMenu& menu)
     for (std::size_t i = 0; i < menu.languages.size(); ++i)
         if (id == languageCommand(static_cast<int>(i))) return static_cast<int>(i);
     return -1;
+}
+
+int chosenMode(WPARAM command, const LanguageMenu& menu)
+{
+    const UINT id = static_cast<UINT>(command) & 0xFFF0u;
+    for (std::size_t i = 0; i < menu.modeNames.size() && i < modeChoices.size(); ++i)
+        if (id == modeCommand(static_cast<int>(i)) && !menu.modeNames[i].empty()) return static_cast<int>(i);
+    return -1;
+}
+
+void markModes(HMENU system, const LanguageMenu& menu, unsigned modes)
+{
+    if (!system) return;
+    for (std::size_t i = 0; i < menu.modeNames.size() && i < modeChoices.size(); ++i)
+        CheckMenuItem(system, modeCommand(static_cast<int>(i)),
+                      MF_BYCOMMAND | ((modes >> i) & 1u ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool switchLanguage(const LanguageMenu& menu, int index)

@@ -12,6 +12,7 @@
 
 #include "platform/common/FullscreenKey.h"
 #include "platform/common/KeyTable.h"
+#include "platform/common/ModeChoices.h"
 #include "platform/common/PictureFit.h"
 #include "platform/windows/WindowsKeys.h"
 
@@ -548,6 +549,9 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         if (wParam & statusChanged) SetTimer(window, announceTimer, valuesSettleMs, nullptr);
         if (wParam & noticeTold) uia.announce();
         return true;
+    case modesMessage:
+        markModes(GetSystemMenu(window, FALSE), windowSide.languages, static_cast<unsigned>(wParam));
+        return true;
     case WM_TIMER:
         if (wParam != announceTimer) return false;
         KillTimer(window, announceTimer);
@@ -589,8 +593,8 @@ bool WindowsBackend::Window::handle(HWND window, UINT message, WPARAM wParam, LP
         // Alt or F10 alone would open the (absent) menu bar and swallow the next key;
         // Alt+Space still opens the window menu.
         if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return true;
-        if ((wParam & 0xFFF0) == contrastCommand) {
-            queueKey("c", false);
+        if (const int mode = chosenMode(wParam, windowSide.languages); mode >= 0) {
+            queueKey(std::string(modeChoices[static_cast<std::size_t>(mode)].key), false);
             return true;
         }
         if (const int chosen = chosenLanguage(wParam, windowSide.languages); chosen >= 0) {

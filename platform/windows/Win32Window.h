@@ -52,6 +52,7 @@ inline constexpr UINT endMessage = WM_APP + 2;        // the program ends; wPara
 inline constexpr UINT configureMessage = WM_APP + 3;  // the program opened its page: size and title
 inline constexpr UINT followMonitorMessage = WM_APP + 4;  // fullscreen: cover the window's screen again
 inline constexpr UINT accessibleMessage = WM_APP + 5;  // the mirror changed; wParam: AccessibleChange bits
+inline constexpr UINT modesMessage = WM_APP + 6;  // a frame in other modes; wParam: chosenModes()
 // Runs valuesSettleMs after the values last changed; then what changed is said.
 inline constexpr UINT_PTR announceTimer = 1;
 // The window is made for this page before the program asks for it, so that the system's
@@ -132,6 +133,7 @@ struct WindowsBackend::Window {
         std::vector<std::uint32_t> nextScaled;
         bool windowSeen = false;
         bool showRequested = false;
+        unsigned modesShown = ~0u;      // the modes the window menu was last told (none yet)
         HANDLE timer = nullptr;         // its waitable timer
         PollPacer pacer;
     };

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/Frame.h"
+#include "platform/common/ModeChoices.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/SharpScale.h"
 #include "platform/windows/ProgramStart.h"
@@ -299,6 +300,11 @@ void WindowsBackend::present(std::span<const std::uint32_t> pixels)
     }
     w.handOver(pixels.first(count));
     InvalidateRect(w.shared.hwnd, nullptr, FALSE);
+    // The window menu's check marks follow the frames' modes.
+    if (const unsigned modes = chosenModes(); modes != w.programSide.modesShown) {
+        w.programSide.modesShown = modes;
+        PostMessageW(w.shared.hwnd, modesMessage, modes, 0);
+    }
     w.requestShow();
     if (w.signals.speaks) w.mirror->refresh();
 }

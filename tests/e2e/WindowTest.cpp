@@ -23,6 +23,7 @@
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/MagnifierDrag.h"
 
 namespace {
 
@@ -196,6 +197,21 @@ TEST_P(WindowBenchDrag, EndsOnTheButtonsPicture)
     EXPECT_EQ(benchDragOutcome(*server, window, GetParam(), patience), "equal");
 }
 INSTANTIATE_TEST_SUITE_P(Ways, WindowBenchDrag, ::testing::ValuesIn(benchDragWays), benchDragName);
+
+// The key m turns the magnifier mode on, in which the object may be dragged inside the focal
+// length, and off again (MagnifierDrag.h): the headless frames of the same walk.
+TEST_F(WindowTest, KeyMTurnsTheMagnifierModeOnAndOffAsHeadless)
+{
+    const BenchDragWay inside{"insideTheFocalLength", magnifierDragFrom, magnifierDragTo, nullptr, magnifierOnThenDrag};
+    const auto off = headlessPicture(magnifierOnDragOff);
+    pressKey(*server, "m");
+    EXPECT_EQ(benchDragOutcome(*server, window, inside, patience), "equal") << "dragged inside the focal length";
+    chooseMagnifier(false);  // the key m leaves the mode on in this process
+    pressKey(*server, "m");
+    expectPicture(off, "the mode off again");
+    pressKey(*server, "e");
+    expectExitStatusZero();
+}
 
 TEST_F(WindowTest, EndButtonEndsWithStatusZero)
 {

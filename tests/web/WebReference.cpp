@@ -14,6 +14,7 @@
 #include "surface/Surface.h"
 #include "tests/support/BenchDragWays.h"
 #include "tests/support/HeadlessPicture.h"
+#include "tests/support/MagnifierDrag.h"
 #include "texts/Language.h"
 
 namespace {
@@ -43,6 +44,11 @@ const Reference references[] = {
     {"key-g", [](HeadlessBackend& b) { b.typeKey("g", 0); }},
     // The contrast mode, as the key c turns it on and as a start in it shows it.
     {"key-c", [](HeadlessBackend& b) { b.typeKey("c", 0); }},
+    // The magnifier mode, as the key m turns it on; the object dragged inside the focal length
+    // in it; the mode left again (MagnifierDrag.h).
+    {"key-m", [](HeadlessBackend& b) { b.typeKey("m", 0); }},
+    {"magnifier-drag", magnifierOnThenDrag},
+    {"magnifier-drag-off", magnifierOnDragOff},
     {"click-right", [](HeadlessBackend& b) { press(b, 209, 330, PointerKind::mouse); }},
     {"click-right-then-g",
      [](HeadlessBackend& b) {
@@ -121,7 +127,9 @@ int main(int argc, char** argv)
     };
     for (const Reference& reference : references) {
         if (!write(folder + "/" + reference.name + ".ppm", reference.script)) return 1;
-        chooseContrast(false);  // the key c leaves the mode on in this process, not for the next
+        // The keys c and m leave their modes on in this process, not for the next.
+        chooseContrast(false);
+        chooseMagnifier(false);
     }
     // drag-<name>: the buttons' picture that the drag of that name ends on.
     for (const BenchDragWay& way : benchDragWays) {

@@ -307,6 +307,24 @@ describe('the focus', () => {
     await key(session, 'Tab', {shift: true});
     assert.equal(await focusedName(page), 'Ende', 'Shift+Tab goes on from it');
   });
+
+  // After the fullscreen control: the language menu, then the modes' toggles, each a toggle
+  // button that says whether it is on; Space on one presses it.
+  test('"Sprache", "Kontrast" and "Lupe" follow "Vollbild" in the Tab order, "Lupe" pressed by Space', async (t) => {
+    const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
+    for (let i = 0; i < 10; ++i) await key(session, 'Tab');
+    assert.equal(await focusedName(page), 'Vollbild');
+    const walk = [];
+    for (let i = 0; i < 3; ++i) {
+      await key(session, 'Tab');
+      walk.push(await page.evaluate(() => [document.activeElement.getAttribute('aria-label').split(' / ')[0],
+                                           document.activeElement.getAttribute('aria-pressed')]));
+    }
+    assert.deepEqual(walk, [['Sprache', null], ['Kontrast', 'false'], ['Lupe', 'false']]);
+    await key(session, 'Space');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-pressed') === 'true', {timeout: h.patience});
+    assert.equal(await focusedName(page), 'Lupe', 'the toggle keeps the focus');
+  });
 });
 
 test('Enter presses each of the nine controls', async (t) => {
@@ -662,14 +680,15 @@ describe('the help card', () => {
     assert.ok(lines.includes('e, Ende: das Programm beenden'));
   });
 
-  test('Tab reaches the help control after "Kontrast", before the sliders', async (t) => {
+  test('Tab reaches the help control after "Kontrast" and "Lupe", before the sliders', async (t) => {
     const {page, session} = await openProgram(t, h.outputs(() => server.origin)[0].url());
     const reached = [];
-    for (let i = 0; i < 14; ++i) {
+    for (let i = 0; i < 15; ++i) {
       await key(session, 'Tab');
       reached.push(await focusedName(page));
     }
-    assert.deepEqual(reached.slice(9), ['Vollbild', 'Sprache / Language', 'Kontrast', 'Hilfe (F1)', 'Gegenstandsweite g']);
+    assert.deepEqual(reached.slice(9), ['Vollbild', 'Sprache / Language', 'Kontrast', 'Lupe', 'Hilfe (F1)',
+                                        'Gegenstandsweite g']);
     assert.ok(await page.evaluate(() => document.querySelector('main').contains(document.querySelector('.optik-help'))),
               'inside the main landmark');
   });
@@ -693,8 +712,8 @@ describe('the help card', () => {
     assert.equal(placed.name, 'Hilfe (F1)');
     assert.equal(placed.shortcut, 'F1');
     assert.equal(placed.width, 40);
-    // In the row of corner controls, after the menu and the contrast toggle beside it.
-    if (placed.gap !== null) assert.ok(placed.gap > placed.side && placed.gap <= 2 * (placed.side + 6), `beside the menu: ${placed.gap}`);
+    // In the row of corner controls, after the menu and the modes' toggles beside it.
+    if (placed.gap !== null) assert.ok(placed.gap > placed.side && placed.gap <= 3 * (placed.side + 6), `beside the menu: ${placed.gap}`);
     await page.$eval('button.optik-help', (b) => b.click());
     await page.waitForFunction(cardOnCanvas, {timeout: h.patience});
     await expectCardSaid(page);

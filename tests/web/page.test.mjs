@@ -603,6 +603,74 @@ describe('the contrast toggle', () => {
   });
 });
 
+// The frame the page shows, once it is the expected one (or the patience is out).
+async function waitForShown(page, expected) {
+  const deadline = performance.now() + h.patience;
+  for (;;) {
+    const shown = await shownFrame(page);
+    const picture = h.fromRgba(800, 600, shown.rgba);
+    if (h.samePicture(picture, expected) || performance.now() > deadline) return picture;
+  }
+}
+
+// The magnifier's toggle, and how it stands beside the contrast toggle.
+const magnifierToggle = (page) => page.evaluate(() => {
+  const box = (e) => e.getBoundingClientRect();
+  const shown = document.querySelector('.optik-magnifier');
+  const contrast = document.querySelector('.optik-contrast');
+  return shown && {name: shown.getAttribute('aria-label'), pressed: shown.getAttribute('aria-pressed'),
+                   besideContrast: Math.abs(box(shown).top - box(contrast).top) < 1 &&
+                                   Math.abs(box(contrast).left - box(shown).right - 6) < 1,
+                   afterContrast: !!(contrast.compareDocumentPosition(shown) & Node.DOCUMENT_POSITION_FOLLOWING)};
+});
+
+describe('the magnifier toggle', () => {
+  // The drag of MagnifierDrag.h, at page pixels (the picture is 1:1 at the viewport's corner).
+  async function dragInsideTheFocalLength(page) {
+    await page.mouse.move(100, 120);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; ++i) await page.mouse.move(100 + 240 * i / 8, 120);
+    await page.mouse.up();
+  }
+
+  test('beside "Kontrast", "Lupe" turns the magnifier mode on and off as the key m does; a new page forgets it', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html`);
+    await waitForFrames(page);
+    assert.deepEqual(await magnifierToggle(page), {name: 'Lupe', pressed: 'false', besideContrast: true, afterContrast: true});
+    await page.focus('.optik-magnifier');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('.optik-magnifier').getAttribute('aria-pressed') === 'true',
+                               {timeout: h.patience});
+    assert.equal(h.difference(await waitForShown(page, reference['key-m']), reference['key-m']), 'equal', 'on');
+    assert.equal((await shownFrame(page)).pressed, 'false', 'the contrast toggle stays as it was');
+    await dragInsideTheFocalLength(page);
+    assert.equal(h.difference(await waitForShown(page, reference['magnifier-drag']), reference['magnifier-drag']), 'equal',
+                 'the object inside the focal length');
+    await page.$eval('.optik-magnifier', (b) => b.click());
+    await page.waitForFunction(() => document.querySelector('.optik-magnifier').getAttribute('aria-pressed') === 'false',
+                               {timeout: h.patience});
+    assert.equal(h.difference(await waitForShown(page, reference['magnifier-drag-off']), reference['magnifier-drag-off']),
+                 'equal', 'off again: the object where the limits allow');
+    // The key m itself: the toggle follows the mode.
+    await page.keyboard.press('m');
+    await page.waitForFunction(() => document.querySelector('.optik-magnifier').getAttribute('aria-pressed') === 'true',
+                               {timeout: h.patience});
+    // Not remembered: the page loaded anew starts without it, at the start position.
+    await page.reload();
+    await waitForFrames(page);
+    assert.equal((await magnifierToggle(page)).pressed, 'false', 'forgotten on reload');
+    assert.equal(h.difference(h.fromRgba(800, 600, (await shownFrame(page)).rgba), reference.first), 'equal');
+  });
+
+  test('named in the page\'s language', async (t) => {
+    const page = await newPage(t);
+    await page.goto(`file://${h.dist}/optikbank.html?lang=en`);
+    await waitForFrames(page);
+    assert.equal((await magnifierToggle(page)).name, 'Magnifying glass');
+  });
+});
+
 describe('printing', () => {
   for (const [landscape, contrastBefore] of [[false, false], [true, false], [false, true]]) {
     test(`on A4 ${landscape ? 'landscape' : 'portrait'}${contrastBefore ? ', in the contrast mode already' : ''}: one sheet, the bench in the contrast mode, the values, the worksheet as text`, async (t) => {

@@ -32,14 +32,14 @@ const walk = [
   {task: '1 a)', key: 'Tab'},
   {task: '1 a)', key: 'Enter', says: 1},
   ...Array(8).fill({task: '1 a)', key: 'Tab'}),
-  ...Array(7).fill({task: '1 a)', key: 'Tab'}),
+  ...Array(8).fill({task: '1 a)', key: 'Tab'}),
   {task: '1 a)', key: 'r', says: 1},
   {task: '1 b) c) d)', read: true},
   {task: '1 e)', key: 'Shift+Tab'},
   {task: '1 e)', key: 'Shift+Tab'},
   {task: '1 e)', key: 'PageDown', says: 1, read: true},
   {task: '1 e)', key: 'PageUp', says: 1},
-  ...Array(8).fill({task: '2', key: 'Shift+Tab'}),
+  ...Array(9).fill({task: '2', key: 'Shift+Tab'}),
   {task: '2', key: 'Enter', says: 1},
   {task: '2 a)', key: 'Shift+Tab'},
   {task: '2 a)', key: 'Shift+Tab'},
@@ -53,7 +53,7 @@ const walk = [
   {task: '2 a)', key: 'Enter', says: 1},
   {task: '2 a)', key: 'Shift+Tab'},
   {task: '2 a)', key: 'Enter', says: 1},
-  ...Array(8).fill({task: '2 b)', key: 'Tab'}),
+  ...Array(9).fill({task: '2 b)', key: 'Tab'}),
   {task: '2 b)', keys: ['PageDown', 'PageDown', 'PageDown'], says: 1, read: true},
   {task: '2 c) d)', key: 'PageDown', says: 1, read: true},
   {task: 'end', key: 'e', says: 'ending'},
@@ -64,7 +64,7 @@ const languages = {
   de: {
     focus: ['Info', 'Gegenstand nach links', 'Gegenstand nach rechts', 'Gegenstand kleiner', 'Gegenstand größer',
       'Startposition', 'Brennweite kleiner', 'Brennweite größer', 'Ende', 'Vollbild', 'Sprache / Language',
-      'Kontrast', 'Hilfe (F1)', 'Gegenstandsweite g 75 mm', 'Gegenstandsgröße G 25 mm', 'Brennweite f 30 mm'],
+      'Kontrast', 'Lupe', 'Hilfe (F1)', 'Gegenstandsweite g 75 mm', 'Gegenstandsgröße G 25 mm', 'Brennweite f 30 mm'],
     start: 'Gegenstandsweite g 75 mm, Bildweite b 50 mm, Gegenstandsgröße G 25 mm, Bildgröße B 16,8 mm, Brennweite f 30 mm',
     atStart: 'Der Gegenstand steht schon in der Startposition.',
     said: [
@@ -97,7 +97,7 @@ const languages = {
   en: {
     focus: ['Info', 'Move object left', 'Move object right', 'Make object smaller', 'Make object larger',
       'Start position', 'Shorter focal length', 'Longer focal length', 'Quit', 'Full screen', 'Language',
-      'Contrast', 'Help (F1)', 'Object distance g 75 mm', 'Object height G 25 mm', 'Focal length f 30 mm'],
+      'Contrast', 'Magnifying glass', 'Help (F1)', 'Object distance g 75 mm', 'Object height G 25 mm', 'Focal length f 30 mm'],
     start: 'Object distance g 75 mm, Image distance b 50 mm, Object height G 25 mm, Image height B 16.8 mm, Focal length f 30 mm',
     atStart: 'The object is already in the start position.',
     said: [

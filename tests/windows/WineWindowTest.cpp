@@ -28,6 +28,7 @@
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/MagnifierDrag.h"
 #include "tests/windows/WineSession.h"
 
 namespace {
@@ -38,6 +39,8 @@ constexpr int pageH = 600;
 constexpr Millis patience{30000};
 const std::string program = OPTIK_WINDOWS_DIST "/optikbank.exe";
 const std::string menuCommand = OPTIK_WINDOWS_BUILD "/tests/windows/optik_menu_command.exe";
+// The program, writing its window menu's check marks ("modes 1": the contrast item checked).
+const std::string menuProbe = OPTIK_WINDOWS_BUILD "/tests/windows/optik_menu_probe.exe";
 
 constexpr Point objectRight{209, 330};  // the object's "->" button
 constexpr Point endButtonCentre{765, 330};
@@ -427,9 +430,8 @@ TEST_F(WineLanguageTest, MagnifierLetsTheObjectPastFForThatRunOnly)
 }
 
 // The window menu's "Sprache / Language": choosing "Türkçe" (the third language's command, as
-// the menu sends it) ends the program, which starts anew in Turkish and remembers it. Opening
-// the menu with Alt+Space is left to real Windows (see the README's manual checks): Wine under
-// a bare X server does not open it for synthetic keys.
+// the menu sends it) ends the program, which starts anew in Turkish and remembers it. The menu
+// opened with Alt+Space and walked by the keys is tested below, with the modes' items.
 TEST_F(WineLanguageTest, TheWindowMenusLanguageListRestartsTheProgramInTheChosenLanguage)
 {
     forget();
@@ -490,6 +492,172 @@ TEST_F(WineLanguageTest, TheWindowMenusContrastItemTurnsTheModeOnAndOff)
     giveFocus(x, window);
     pressKey(x, "e");
     EXPECT_EQ(running->waitExit(patience), 0);
+}
+
+// The menu probe started on the desktop with arguments, its window placed at 800 x 600: what
+// it shows and the lines it writes as they come, each wait finding a line after the one found
+// before.
+class MenuProbeRun {
+public:
+    MenuProbeRun(const WineDesktop& desktop, std::vector<std::string> arguments)
+        : x_(desktop.x()), running_(startUnderWine(desktop, menuProbe, std::move(arguments)))
+    {
+        window_ = findWindow(x_, "optik_menu_probe", running_->pid(), patience);
+        if (window_) placeWindow(x_, window_, 0, 0, pageW, pageH);
+    }
+
+    XWindowId window() const { return window_; }
+    std::string errorOutput() { return running_->errorOutput(); }
+
+    bool waitFor(const std::string& line)
+    {
+        for (auto until = secondsNow() + patience.count() / 1000.0; secondsNow() < until;) {
+            const auto lines = linesOf(running_->errorOutput());
+            for (; seen_ < lines.size(); ++seen_)
+                if (lines[seen_] == line) {
+                    ++seen_;
+                    return true;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // The picture shown, and the check marks written for it.
+    void expect(const std::vector<std::uint32_t>& picture, const char* marks, const char* what)
+    {
+        EXPECT_EQ(describeDifference(waitForPicture(x_, window_, pageW, pageH, picture, patience), picture, pageW),
+                  "equal") << what;
+        EXPECT_TRUE(waitFor(marks)) << what << ": " << marks;
+    }
+
+    // Sends the window menu's command of the mode at index (modeCommand in LanguageMenu.h).
+    void chooseItem(int index)
+    {
+        const std::string command = "DISPLAY=" + x_.name() + " /usr/lib/wine/wine64 '" + menuCommand + "' " +
+                                    std::to_string(0x1800 + 16 * index);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    void press(const char* key)
+    {
+        giveFocus(x_, window_);
+        pressKey(x_, key);
+    }
+
+    // Opens the window menu with Alt+Space, goes up from its first entry by `up` items (round
+    // to its last ones) and chooses that item with Enter.
+    void chooseFromTheMenu(int up)
+    {
+        giveFocus(x_, window_);
+        keyEvent(x_, "Alt_L", true);
+        pressKey(x_, "space");
+        keyEvent(x_, "Alt_L", false);
+        for (int i = 0; i < up; ++i) pressKey(x_, "Up");
+        pressKey(x_, "Return");
+    }
+
+    void endByKeyE()
+    {
+        press("e");
+        EXPECT_EQ(running_->waitExit(patience), 0);
+    }
+
+private:
+    const XServer& x_;
+    std::unique_ptr<ChildProcess> running_;
+    XWindowId window_ = 0;
+    std::size_t seen_ = 0;
+};
+
+// The window menu's contrast item is checked exactly while the frames are in the contrast
+// mode, however the mode changed: the start's choice, the item itself, the key c.
+TEST_F(WineLanguageTest, TheWindowMenusContrastItemIsCheckedWhileTheModeIsOn)
+{
+    forget();
+    chooseContrast(true);
+    const auto contrast = headlessPicture([](HeadlessBackend&) {});
+    chooseContrast(false);
+    const auto german = firstFrameIn(Language::de);
+    struct Start {
+        std::vector<std::string> arguments;
+        const std::vector<std::uint32_t>* first;
+        const std::vector<std::uint32_t>* toggled;
+        const char* marks;
+        const char* toggledMarks;
+    };
+    for (const Start& start : {Start{{}, &german, &contrast, "modes 00", "modes 10"},
+                               Start{{"/contrast"}, &contrast, &german, "modes 10", "modes 00"}}) {
+        MenuProbeRun probe(*desktop, start.arguments);
+        ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+        probe.expect(*start.first, start.marks, "the first frame");
+        probe.chooseItem(0);
+        probe.expect(*start.toggled, start.toggledMarks, "toggled by the item");
+        probe.press("c");
+        probe.expect(*start.first, start.marks, "toggled back by the key c");
+        probe.endByKeyE();
+    }
+}
+
+// The window menu's magnifier item, named in the run's language beside the contrast item,
+// turns the mode on and off as the key m does and is checked exactly while it is on; the frames
+// are the headless ones of the same walk (MagnifierDrag.h). /magnifier starts with it checked.
+TEST_F(WineLanguageTest, TheWindowMenusMagnifierItemTurnsTheModeOnAndOffAndIsCheckedWhileOn)
+{
+    forget();
+    const auto german = firstFrameIn(Language::de);
+    const auto on = headlessPicture([](HeadlessBackend& b) { b.typeKey("m", 0); });
+    chooseMagnifier(false);  // the key m leaves the mode on in this process
+    const auto off = headlessPicture(magnifierOnDragOff);
+    {
+        MenuProbeRun probe(*desktop, {});
+        ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+        EXPECT_TRUE(probe.waitFor("item Kontrast / Contrast"));
+        EXPECT_TRUE(probe.waitFor("item Lupe"));
+        probe.expect(german, "modes 00", "the first frame");
+        probe.chooseItem(1);
+        probe.expect(on, "modes 01", "on by the item");
+        const BenchDragWay inside{"insideTheFocalLength", magnifierDragFrom, magnifierDragTo, nullptr,
+                                  magnifierOnThenDrag};
+        EXPECT_EQ(benchDragOutcome(desktop->x(), probe.window(), inside, patience), "equal")
+            << "the object dragged inside the focal length";
+        chooseMagnifier(false);
+        probe.chooseItem(1);
+        probe.expect(off, "modes 00", "off by the item: the object back where the limits allow");
+        probe.press("m");
+        EXPECT_TRUE(probe.waitFor("modes 01")) << "on by the key m";
+        probe.endByKeyE();
+    }
+    chooseLanguage(Language::en);
+    const auto english = headlessPicture([](HeadlessBackend&) {});
+    chooseLanguage(Language::de);
+    MenuProbeRun probe(*desktop, {"/magnifier", "/lang", "en"});
+    ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+    EXPECT_TRUE(probe.waitFor("item Magnifying glass")) << "named in the run's language";
+    probe.expect(english, "modes 01", "chosen with /magnifier");
+    probe.endByKeyE();
+}
+
+// The window menu opened as a user opens it, Alt+Space: its last item, "Lupe", then the one
+// before it, "Kontrast / Contrast", each chosen with the keyboard, turn their modes on.
+TEST_F(WineLanguageTest, TheWindowMenuOpenedWithAltSpaceOffersTheModesAsItsLastItems)
+{
+    forget();
+    const auto german = firstFrameIn(Language::de);
+    const auto both = headlessPicture([](HeadlessBackend& b) {
+        b.typeKey("m", 0);
+        b.typeKey("c", 500);
+    });
+    chooseMagnifier(false);  // the keys leave the modes on in this process
+    chooseContrast(false);
+    MenuProbeRun probe(*desktop, {});
+    ASSERT_NE(probe.window(), 0u) << probe.errorOutput();
+    probe.expect(german, "modes 00", "the first frame");
+    probe.chooseFromTheMenu(1);
+    EXPECT_TRUE(probe.waitFor("modes 01")) << "\"Lupe\", the last item";
+    probe.chooseFromTheMenu(2);
+    probe.expect(both, "modes 11", "\"Kontrast / Contrast\", the one before it");
+    probe.endByKeyE();
 }
 
 }  // namespace
