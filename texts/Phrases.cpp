@@ -51,7 +51,7 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         84, 1, "Title of the help card, shown on F1 or ?."},
     {"help.keys", "r, l: den Gegenstand nach rechts, nach links schieben\n"
         "g, k: den Gegenstand gr\x94\xE1" "er, kleiner machen\n"
-        "c: den Kontrast an und aus\n"
+        "c, m: den Kontrast, die Lupe an und aus\n"
         "Tab, Umschalt+Tab: den Rahmen zur n\x84" "chsten, zur vorigen Schaltfl\x84" "che\n"
         "Enter, Leertaste: die Schaltfl\x84" "che im Rahmen dr\x81" "cken\n"
         "Escape: den Rahmen ausblenden, das Vollbild verlassen\n"
@@ -60,7 +60,7 @@ const std::array<PhraseSource, phraseCount> phraseSources{{
         "Ziehen mit Maus, Finger oder Stift: den Gegenstand am Stamm entlang der Achse,\n"
         "seine Spitze nach oben oder unten, F oder F' f\x81r die Brennweite\n"
         "e, Ende: das Programm beenden",
-        84, 13, "Help card: every key and what it does, how to drag, how to leave; one line per screen row. Keep the key names r, l, g, k, c, e, Tab, F1, F11, ? and the symbols F, F' as they are; name the buttons Vollbild and Ende as they are captioned in the language."},
+        84, 13, "Help card: every key and what it does, how to drag, how to leave; one line per screen row. Keep the key names r, l, g, k, c, m, e, Tab, F1, F11, ? and the symbols F, F' as they are; name the buttons Vollbild and Ende as they are captioned in the language."},
     {"bench.noImageDistance", "b: kein Bild",
         20, 1, "Label of the image distance b when the object stands exactly in the focal point F: the rays leave the lens parallel and no image forms. Keep the symbol b."},
     {"bench.noImageHeight", "B: kein Bild",

@@ -20,7 +20,7 @@ const TextLine cardLines[] = {
     {5, 8, "Hilfe: Tasten und Maus"},
     {7, 8, "r, l: den Gegenstand nach rechts, nach links schieben"},
     {8, 8, "g, k: den Gegenstand gr\x94\xE1" "er, kleiner machen"},
-    {9, 8, "c: den Kontrast an und aus"},
+    {9, 8, "c, m: den Kontrast, die Lupe an und aus"},
     {10, 8, "Tab, Umschalt+Tab: den Rahmen zur n\x84" "chsten, zur vorigen Schaltfl\x84" "che"},
     {11, 8, "Enter, Leertaste: die Schaltfl\x84" "che im Rahmen dr\x81" "cken"},
     {12, 8, "Escape: den Rahmen ausblenden, das Vollbild verlassen"},
