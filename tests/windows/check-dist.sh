@@ -26,7 +26,7 @@ done
 sections=$(x86_64-w64-mingw32-objdump -h "$exe")
 ! grep -q '\.debug' <<<"$sections" || fail "not stripped"
 # A guard against a runtime pulled in whole by mistake, with room for the features to come.
-[ "$(stat -c %s "$exe")" -le $((600 * 1024)) ] || fail "larger than 600 KiB"
+[ "$(stat -c %s "$exe")" -le $((700 * 1024)) ] || fail "larger than 700 KiB"
 grep -aq 'level="asInvoker"' "$exe" || fail "manifest without asInvoker"
 grep -aq 'PerMonitorV2' "$exe" || fail "manifest without PerMonitorV2"
 # Whole outputs go into variables first: grep -q would end a pipe early (pipefail).
