@@ -436,7 +436,7 @@ TEST_F(ScreenReaderTest, TheScreenReaderHearsEachKeyFirstAndAKeyItKeepsNeverReac
 }
 
 // With a screen reader's key listener hearing each key first, five separate presses of Enter in
-// one burst each act, as without one.
+// one burst each act, as without one, and the listener hears each press and each release.
 class ScreenReaderKeyBursts : public ScreenReaderTest, public ::testing::WithParamInterface<KeyBurst> {};
 
 TEST_P(ScreenReaderKeyBursts, EachPressActsWhileTheReaderHearsTheKeys)
@@ -445,6 +445,7 @@ TEST_P(ScreenReaderKeyBursts, EachPressActsWhileTheReaderHearsTheKeys)
     EXPECT_EQ(burstPressesThatAct(*server, window, GetParam(), patience), burstPresses);
     const std::vector<std::string> heard = client->ask("heard");
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "pressed\tReturn"), burstPresses) << joined(heard);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "released\tReturn"), burstPresses) << joined(heard);
 }
 INSTANTIATE_TEST_SUITE_P(Bursts, ScreenReaderKeyBursts, ::testing::ValuesIn(keyBursts), keyBurstName);
 
