@@ -85,3 +85,19 @@ ReaderKey readerKeyOf(SDL_Window* window, const SDL_KeyboardEvent& event)
     }
     return key;
 }
+
+bool watchKeyReleases(SDL_Window* window)
+{
+    Display* display = displayOf(window);
+    Bool supported = False;
+    if (!display || !XkbGetDetectableAutoRepeat(display, &supported) || !supported) return false;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+}
+
+unsigned releasedKeycodeOf(const SDL_Event& event)
+{
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    return x.type == KeyRelease ? x.xkey.keycode : 0;
+}

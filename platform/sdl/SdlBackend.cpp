@@ -30,6 +30,7 @@
 #include "app/Frame.h"
 #include "app/QuotedValue.h"
 #include "platform/common/FullscreenKey.h"
+#include "platform/common/KeyRepeatMarks.h"
 #include "platform/common/KeyTable.h"
 #include "platform/common/PictureFit.h"
 #include "platform/common/PointerTracker.h"
@@ -305,6 +306,10 @@ struct SdlBackend::Window {
     int pageW = 0;
     int pageH = 0;
     bool textIsRepeat = false;          // SDL marks the key down of a repeat, not its text
+    // Where the X server sends no release between auto-repeats: its releases tell a quick
+    // press from the repeat SDL takes it for (filterEvent feeds them in, handle asks).
+    bool marksFromReleases = false;
+    KeyRepeatMarks repeatMarks;
     // The pointer as the queued events tell it, in their order, in window coordinates. SDL
     // turns touches into mouse events from its touch device; a finger gets the touch help.
     PointerTracker pointer;
@@ -350,7 +355,10 @@ struct SdlBackend::Window {
         pagePixels.clear();
         shown = hasPicture = false;
         pointer = PointerTracker{};
+        marksFromReleases = false;
+        repeatMarks = KeyRepeatMarks{};
         if (sdlStarted) {
+            SDL_SetEventFilter(nullptr, nullptr);
             SDL_DelEventWatch(&Window::watch, this);
             SDL_Quit();
         }
@@ -382,6 +390,28 @@ struct SdlBackend::Window {
         default: break;
         }
         return 0;
+    }
+
+    // Called by SDL for every event it queues, in their order, on the thread that queues it:
+    // the X server's key releases (then dropped, nothing else wants them) and SDL's key downs
+    // (which come from the program's thread) go to the repeat marks.
+    static int SDLCALL filterEvent(void* self, SDL_Event* event)
+    {
+        auto* w = static_cast<Window*>(self);
+        if (event->type == SDL_SYSWMEVENT) {
+            if (const unsigned code = releasedKeycodeOf(*event)) w->repeatMarks.released(code);
+            return 0;
+        }
+        if (event->type == SDL_KEYDOWN && w->marksFromReleases)
+            w->repeatMarks.pressed(xKeycodeOf(event->key.keysym.scancode), event->key.repeat != 0);
+        return 1;
+    }
+
+    // Whether a key down is the auto-repeat of a held key.
+    bool isRepeat(const SDL_KeyboardEvent& key)
+    {
+        const bool marked = key.repeat != 0;
+        return marksFromReleases ? repeatMarks.repeatOf(xKeycodeOf(key.keysym.scancode), marked) : marked;
     }
 
     // Starts the screen-reader layer when the desktop has a bus for one.
@@ -581,16 +611,24 @@ struct SdlBackend::Window {
             if (screenReader) screenReader->keyKept(readerKeyOf(window, event.key));
             break;
         case SDL_KEYDOWN: {
+            const bool repeat = isRepeat(event.key);
+            const ReaderKey readerKey = readerKeyOf(window, event.key);
+            // A press that SDL took for a repeat: the reader hears the release SDL dropped.
+            if (screenReader && !repeat && event.key.repeat) {
+                ReaderKey release = readerKey;
+                release.press = false;
+                screenReader->keyKept(release);
+            }
             // The screen reader first: a key it keeps is its command, never the program's.
-            textKept = screenReader && screenReader->keyKept(readerKeyOf(window, event.key));
+            textKept = screenReader && screenReader->keyKept(readerKey);
             if (textKept) break;
-            textIsRepeat = event.key.repeat != 0;
-            if (!event.key.repeat) followFullscreenKey(event.key.keysym.scancode);
+            textIsRepeat = repeat;
+            if (!repeat) followFullscreenKey(event.key.keysym.scancode);
             bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
             bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             std::string key =
                 keyStringOfUsage(static_cast<int>(event.key.keysym.scancode), numLock, shift);
-            if (!key.empty()) keys.push(std::move(key), event.key.repeat != 0);
+            if (!key.empty()) keys.push(std::move(key), repeat);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -723,6 +761,8 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
         return false;
     }
     w.sdlStarted = true;
+    // Before the window, as setting a filter drops whatever is queued.
+    SDL_SetEventFilter(&Window::filterEvent, &w);
     SDL_AddEventWatch(&Window::watch, &w);
     // Hidden until the first picture arrives (see present), so that no empty window flashes up.
     w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -735,6 +775,7 @@ bool SdlBackend::open(int width, int height, const std::string& title, std::stri
         return false;
     }
     w.ownScaler = drawsWithProcessor(w.renderer);
+    w.marksFromReleases = watchKeyReleases(w.window);
     SDL_SetWindowMinimumSize(w.window, width / 5, height / 5);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endOnDisplayLoss(title);
     w.startScreenReader(title);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/e2e/AtspiSession.h"
+#include "tests/e2e/KeyBursts.h"
 #include "tests/e2e/XSession.h"
 
 namespace {
@@ -110,7 +111,7 @@ protected:
         settings.arguments = arguments;
         for (auto& variable : bus->environment()) settings.environment.push_back(variable);
         program = std::make_unique<ChildProcess>(OPTIK_PROGRAM, server->name(), settings);
-        const XWindowId window = findWindow(*server, "optikbank", program->pid(), patience);
+        window = findWindow(*server, "optikbank", program->pid(), patience);
         ASSERT_NE(window, 0u) << program->errorOutput();
         placeWindow(*server, window, 0, 0, pageW, pageH);
         giveFocus(*server, window);
@@ -212,6 +213,7 @@ protected:
     std::unique_ptr<SessionBus> bus;
     std::unique_ptr<ChildProcess> program;
     std::unique_ptr<ChildProcess> orca;
+    XWindowId window = 0;
 };
 
 TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
@@ -265,6 +267,21 @@ TEST_F(OrcaTest, OrcaSaysTheWindowTheFocusedControlAndTheValuesAfterAPress)
     for (const std::string& line : speech()) times += line.find("Brennweite f 30,5 mm") != std::string::npos;
     EXPECT_EQ(times, 1) << said();
 }
+
+// With Orca hearing every key first, five separate presses of Enter in one burst each act.
+class OrcaKeyBursts : public OrcaTest, public ::testing::WithParamInterface<KeyBurst> {};
+
+TEST_P(OrcaKeyBursts, EachPressActsWhileOrcaHearsTheKeys)
+{
+    ASSERT_TRUE(processesWith("orca", "").empty())
+        << "another Orca runs on this machine; Orca does not start beside another of its user, so this test "
+           "cannot run now";
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    startOrca();
+    ASSERT_TRUE(waitForSpeech({"optikbank frame"}, orcaPatience)) << "Orca said:\n" << said();
+    EXPECT_EQ(burstPressesThatAct(*server, window, GetParam(), patience), burstPresses) << "Orca said:\n" << said();
+}
+INSTANTIATE_TEST_SUITE_P(Bursts, OrcaKeyBursts, ::testing::ValuesIn(keyBursts), keyBurstName);
 
 // Orca first, as on a pupil's desktop, then the program: Orca says the window, then where
 // everything stands. Enter on "Info" says the card; "r" at the start, where it cannot act, says

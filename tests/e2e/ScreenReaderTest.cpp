@@ -17,6 +17,7 @@
 #include "app/AccessibleModel.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/e2e/AtspiSession.h"
+#include "tests/e2e/KeyBursts.h"
 #include "tests/e2e/ProcessorUse.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/HeadlessPicture.h"
@@ -432,6 +433,46 @@ TEST_F(ScreenReaderTest, TheScreenReaderHearsEachKeyFirstAndAKeyItKeepsNeverReac
     EXPECT_NE(std::find(heard.begin(), heard.end(), "pressed\tKP_Enter"), heard.end()) << joined(heard);
     expectPicture(headlessAfter(accessibleKeys(AccessibleAction::focus, controlNamed("Brennweite größer").id)),
                   "the ring on Brennweite größer, nothing pressed");
+}
+
+// With a screen reader's key listener hearing each key first, five separate presses of Enter in
+// one burst each act, as without one, and the listener hears each press and each release.
+class ScreenReaderKeyBursts : public ScreenReaderTest, public ::testing::WithParamInterface<KeyBurst> {};
+
+TEST_P(ScreenReaderKeyBursts, EachPressActsWhileTheReaderHearsTheKeys)
+{
+    ASSERT_EQ(client->ask("keys KP_Enter"), std::vector<std::string>{"done"});
+    EXPECT_EQ(burstPressesThatAct(*server, window, GetParam(), patience), burstPresses);
+    const std::vector<std::string> heard = client->ask("heard");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "pressed\tReturn"), burstPresses) << joined(heard);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "released\tReturn"), burstPresses) << joined(heard);
+}
+INSTANTIATE_TEST_SUITE_P(Bursts, ScreenReaderKeyBursts, ::testing::ValuesIn(keyBursts), keyBurstName);
+
+// A held Enter on "->" still acts once per pause, not once per auto-repeat: the reader's listener
+// counts the key downs the X server sends (from its repeat delay on, one every 40 ms), and
+// the program acts at least twice but far fewer times.
+TEST_F(ScreenReaderTest, AHeldEnterActsOncePerPauseNotOncePerAutoRepeat)
+{
+    constexpr int heldDowns = 16;
+    ASSERT_EQ(client->ask("keys KP_Enter"), std::vector<std::string>{"done"});
+    const auto afterEnters = picturesAfterEnters(heldDowns);
+    ringOntoObjectRight(*server, window, patience);
+    client->ask("heard");
+    keyEvent(*server, "Return", true);
+    int downs = 0;
+    const double deadline = secondsNow() + patience.count() / 1000.0;
+    while (downs < heldDowns && secondsNow() < deadline) {
+        for (const std::string& line : client->ask("heard")) downs += line == "pressed\tReturn";
+        std::this_thread::sleep_for(Millis(20));
+    }
+    keyEvent(*server, "Return", false);
+    pressKey(*server, "g");
+    ASSERT_GE(downs, heldDowns) << "the X server did not repeat the held key";
+    const int acted = entersThatActed(*server, window, afterEnters, patience);
+    std::cout << "Enter held for " << downs << " key downs: " << acted << " acted\n";
+    EXPECT_GE(acted, 2) << "the held key did not repeat";
+    EXPECT_LE(acted, heldDowns / 2) << "the held key acted once per auto-repeat";
 }
 
 // The focus follows the real keyboard (Tab, Shift+Tab, Escape), and the screen reader's own

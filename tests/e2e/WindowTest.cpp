@@ -20,6 +20,7 @@
 #include "texts/Language.h"
 #include "tests/support/HeadlessPicture.h"
 #include "tests/e2e/BenchDrags.h"
+#include "tests/e2e/KeyBursts.h"
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
@@ -189,6 +190,15 @@ TEST_P(WindowQuickTaps, EachActs)
     EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
 INSTANTIATE_TEST_SUITE_P(Paces, WindowQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
+
+// Five separate presses of Enter in one burst, all within one of the loop's pauses: each acts.
+class WindowKeyBursts : public WindowTest, public ::testing::WithParamInterface<KeyBurst> {};
+
+TEST_P(WindowKeyBursts, EachPressActs)
+{
+    EXPECT_EQ(burstPressesThatAct(*server, window, GetParam(), patience), burstPresses);
+}
+INSTANTIATE_TEST_SUITE_P(Bursts, WindowKeyBursts, ::testing::ValuesIn(keyBursts), keyBurstName);
 
 class WindowBenchDrag : public WindowTest, public ::testing::WithParamInterface<BenchDragWay> {};
 

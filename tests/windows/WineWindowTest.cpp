@@ -25,6 +25,7 @@
 #include "tests/e2e/BenchDrags.h"
 #include "tests/e2e/EdgeClicks.h"
 #include "tests/e2e/HeldButtons.h"
+#include "tests/e2e/KeyBursts.h"
 #include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/QuickTaps.h"
 #include "tests/e2e/XSession.h"
@@ -164,6 +165,15 @@ TEST_P(WineQuickTaps, EachActs)
     EXPECT_EQ(quickTapsThatAct(*server, window, GetParam(), patience), quickTaps);
 }
 INSTANTIATE_TEST_SUITE_P(Paces, WineQuickTaps, ::testing::ValuesIn(tapPaces), tapPaceName);
+
+// Five separate presses of Enter in one burst, all within one of the loop's pauses: each acts.
+class WineKeyBursts : public WineWindowTest, public ::testing::WithParamInterface<KeyBurst> {};
+
+TEST_P(WineKeyBursts, EachPressActs)
+{
+    EXPECT_EQ(burstPressesThatAct(*server, window, GetParam(), patience), burstPresses);
+}
+INSTANTIATE_TEST_SUITE_P(Bursts, WineKeyBursts, ::testing::ValuesIn(keyBursts), keyBurstName);
 
 class WineBenchDrag : public WineWindowTest, public ::testing::WithParamInterface<BenchDragWay> {};
 
